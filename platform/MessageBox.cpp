@@ -1,0 +1,31 @@
+#include "platform/MessageBox.h"
+
+#include <cstdio>
+
+namespace platform {
+namespace {
+
+class StderrMessageBox final : public MessageBox {
+public:
+    MsgAnswer Show(std::string_view caption, std::string_view text, MsgIcon,
+                   MsgButtons buttons) override {
+        std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(caption.size()), caption.data(),
+                     static_cast<int>(text.size()), text.data());
+        return buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
+    }
+};
+
+StderrMessageBox g_stderrBox;
+MessageBox* g_box = &g_stderrBox;
+
+}  // namespace
+
+MessageBox& Messages() { return *g_box; }
+
+MessageBox* SetMessages(MessageBox* box) {
+    MessageBox* old = g_box;
+    g_box = box ? box : &g_stderrBox;
+    return old == &g_stderrBox ? nullptr : old;
+}
+
+}  // namespace platform
