@@ -8,6 +8,9 @@ namespace editor {
 
 CTevixView::CTevixView(CTevixDoc& doc) : m_pDocument(&doc) {
     ClearMatrix();
+    // The marker, the display code and the code tables hold valid values from
+    // the start, so that a paint after a failed InitLayout finds them set.
+    BuildCodeTables();
     m_pDocument->AddView(this);
 }
 

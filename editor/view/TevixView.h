@@ -122,6 +122,11 @@ public:
     void MarkerColumnTop();
     void MarkerColumnBottom();
 
+    // ==== Code and page jumps (TevixViewJump.cpp) ============================
+    // Each runs its dialog and moves the marker after OK.
+    void CodeJump();
+    void PageJump();
+
     // ==== Store operations and undo (TevixViewStore.cpp) =====================
     // Each changes the store or the matrix only; the command handler marks
     // the document modified and repaints.
