@@ -1,0 +1,45 @@
+// liblanvex.so: the exports the runtime looks up by name, a thin shell over
+// the plug-in core. Everything else in the library stays hidden.
+#include <cstdint>
+
+#include "plugin/Binding.h"
+#include "plugin/Procedures.h"
+
+#define LANVEX_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+// The load and unload hooks own the one procedure lock.
+__attribute__((constructor)) void OnLoad() { lanvex::LibraryAttach(); }
+__attribute__((destructor)) void OnUnload() { lanvex::LibraryDetach(); }
+
+}  // namespace
+
+LANVEX_EXPORT const lanvex::BindDescriptor* VELTRO_BIND() { return &lanvex::VeltroBindDescriptor; }
+
+LANVEX_EXPORT int32_t KORMI_UPR(const char* switches) { return lanvex::KORMI_UPR(switches); }
+
+LANVEX_EXPORT int32_t KORMI_UPRM(const char* switches, const char* mode) {
+    return lanvex::KORMI_UPRM(switches, mode);
+}
+
+LANVEX_EXPORT int32_t RESET_UPRM(const char* mode) { return lanvex::RESET_UPRM(mode); }
+
+LANVEX_EXPORT int32_t SETSTYLE_UPR(const char* path, const char* style, const char* type,
+                                   const char* paper, const char* dialog) {
+    return lanvex::SETSTYLE_UPR(path, style, type, paper, dialog);
+}
+
+LANVEX_EXPORT int32_t SETSTYLE_UPR2(const char* path, const char* style, const char* pages) {
+    return lanvex::SETSTYLE_UPR2(path, style, pages);
+}
+
+LANVEX_EXPORT int32_t SETSTYLE_UPRM(const char* path, const char* style, const char* type,
+                                    const char* paper, const char* dialog, const char* mode) {
+    return lanvex::SETSTYLE_UPRM(path, style, type, paper, dialog, mode);
+}
+
+LANVEX_EXPORT int32_t SETSTYLE_UPRM2(const char* path, const char* style, const char* pages,
+                                     const char* mode) {
+    return lanvex::SETSTYLE_UPRM2(path, style, pages, mode);
+}
