@@ -40,7 +40,9 @@ TimeSource SetTimeSource(TimeSource source) {
     return old;
 }
 
-std::time_t CurrentTime() { return g_timeSource ? g_timeSource() : std::time(nullptr); }
+std::time_t CurrentTime() {
+    return g_timeSource ? g_timeSource() : std::time(nullptr);
+}
 
 std::tm LocalTimeOf(std::time_t t) {
     std::tm tm{};
@@ -48,7 +50,9 @@ std::tm LocalTimeOf(std::time_t t) {
     return tm;
 }
 
-std::string LogFileName() { return "LANVEX." + std::to_string(static_cast<long>(getpid())); }
+std::string LogFileName() {
+    return "LANVEX." + std::to_string(static_cast<long>(getpid()));
+}
 
 std::string BuildLogLine(const std::tm& when, std::string_view modeText, int number) {
     char stamp[64];

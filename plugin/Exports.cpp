@@ -10,20 +10,30 @@
 namespace {
 
 // The load and unload hooks own the one procedure lock.
-__attribute__((constructor)) void OnLoad() { lanvex::LibraryAttach(); }
-__attribute__((destructor)) void OnUnload() { lanvex::LibraryDetach(); }
+__attribute__((constructor)) void OnLoad() {
+    lanvex::LibraryAttach();
+}
+__attribute__((destructor)) void OnUnload() {
+    lanvex::LibraryDetach();
+}
 
 }  // namespace
 
-LANVEX_EXPORT const lanvex::BindDescriptor* VELTRO_BIND() { return &lanvex::VeltroBindDescriptor; }
+LANVEX_EXPORT const lanvex::BindDescriptor* VELTRO_BIND() {
+    return &lanvex::VeltroBindDescriptor;
+}
 
-LANVEX_EXPORT int32_t KORMI_UPR(const char* switches) { return lanvex::KORMI_UPR(switches); }
+LANVEX_EXPORT int32_t KORMI_UPR(const char* switches) {
+    return lanvex::KORMI_UPR(switches);
+}
 
 LANVEX_EXPORT int32_t KORMI_UPRM(const char* switches, const char* mode) {
     return lanvex::KORMI_UPRM(switches, mode);
 }
 
-LANVEX_EXPORT int32_t RESET_UPRM(const char* mode) { return lanvex::RESET_UPRM(mode); }
+LANVEX_EXPORT int32_t RESET_UPRM(const char* mode) {
+    return lanvex::RESET_UPRM(mode);
+}
 
 LANVEX_EXPORT int32_t SETSTYLE_UPR(const char* path, const char* style, const char* type,
                                    const char* paper, const char* dialog) {

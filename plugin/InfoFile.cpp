@@ -50,9 +50,15 @@ private:
     std::string m_text;
 };
 
-std::string YesNo(long long v) { return v != 0 ? "Y" : "N"; }
-std::string NoYes(long long v) { return v != 0 ? "N" : "Y"; }
-std::string Dec(long long v) { return std::to_string(v); }
+std::string YesNo(long long v) {
+    return v != 0 ? "Y" : "N";
+}
+std::string NoYes(long long v) {
+    return v != 0 ? "N" : "Y";
+}
+std::string Dec(long long v) {
+    return std::to_string(v);
+}
 
 std::string Hex(unsigned v, const char* format) {
     char buf[16];
@@ -204,7 +210,7 @@ void PreviewSection(InfoText& t, const PrintParameterBlock& b) {
     t.Line("PageLayout", Dec(static_cast<long long>(b.Get(ppb::PageLayout)) + 1));
     static constexpr const char* kZoomLetters[] = {nullptr, "i", "p", "w"};
     const int32_t zoom = b.Get(ppb::ZoomKind);
-    t.Line("Zoom", zoom == 0                ? Dec(b.Get(ppb::ZoomPercent))
+    t.Line("Zoom", zoom == 0                  ? Dec(b.Get(ppb::ZoomPercent))
                    : (zoom >= 1 && zoom <= 3) ? kZoomLetters[zoom]
                                               : "a");
     t.Line("StartPageNo", Dec(b.Get(ppb::StartPageNo)));

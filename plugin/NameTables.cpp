@@ -5,7 +5,9 @@
 namespace lanvex {
 namespace {
 
-constexpr char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+constexpr char FoldAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
 bool EqualFolded(std::string_view a, const char* b) {
     std::size_t n = std::strlen(b);

@@ -146,10 +146,9 @@ inline constexpr NameCodeEntry PaperNames[] = {
 // Paper sources. UPPER and ONLYONE share the code 1; UPPER comes first, so
 // the code 1 reads back as UPPER.
 inline constexpr NameCodeEntry BinNames[] = {
-    {"UPPER", 1},         {"ONLYONE", 1},   {"LOWER", 2},          {"MIDDLE", 3},
-    {"MANUAL", 4},        {"ENVELOPE", 5},  {"ENVMANUAL", 6},      {"AUTO", 7},
-    {"TRACTOR", 8},       {"SMALLFMT", 9},  {"LARGEFMT", 10},      {"LARGECAPACITY", 11},
-    {"CASSETTE", 14},     {"FORMSOURCE", 15}, {nullptr, -1},
+    {"UPPER", 1},     {"ONLYONE", 1},        {"LOWER", 2},     {"MIDDLE", 3},      {"MANUAL", 4},
+    {"ENVELOPE", 5},  {"ENVMANUAL", 6},      {"AUTO", 7},      {"TRACTOR", 8},     {"SMALLFMT", 9},
+    {"LARGEFMT", 10}, {"LARGECAPACITY", 11}, {"CASSETTE", 14}, {"FORMSOURCE", 15}, {nullptr, -1},
 };
 
 inline constexpr NameCodeEntry OrientationNames[] = {

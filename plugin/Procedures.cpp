@@ -28,7 +28,9 @@ constexpr int kErrorVersion = 21;
 
 std::recursive_mutex* g_procedureLock = nullptr;
 
-const char* OrEmpty(const char* text) { return text ? text : ""; }
+const char* OrEmpty(const char* text) {
+    return text ? text : "";
+}
 
 // The parameter library as found among the loaded modules. It is never
 // loaded here: the handle only holds a reference for the length of the
@@ -180,7 +182,9 @@ int32_t KORMI_UPRM(const char* switches, const char* mode) {
     });
 }
 
-int32_t KORMI_UPR(const char* switches) { return KORMI_UPRM(switches, kNoMode); }
+int32_t KORMI_UPR(const char* switches) {
+    return KORMI_UPRM(switches, kNoMode);
+}
 
 int32_t RESET_UPRM(const char* mode) {
     mode = OrEmpty(mode);
@@ -203,7 +207,9 @@ int32_t SETSTYLE_UPR(const char*, const char*, const char*, const char*, const c
     return StyleNotBuilt(kNoMode);
 }
 
-int32_t SETSTYLE_UPR2(const char*, const char*, const char*) { return StyleNotBuilt(kNoMode); }
+int32_t SETSTYLE_UPR2(const char*, const char*, const char*) {
+    return StyleNotBuilt(kNoMode);
+}
 
 int32_t SETSTYLE_UPRM(const char*, const char*, const char*, const char*, const char*,
                       const char* mode) {

@@ -419,8 +419,8 @@ int ParseFileName(const char* value, int token, char* name, std::size_t nameSize
             continue;
         }
         const bool blank = c == ' ';
-        const bool end =
-            quoting ? (c == '\r' || c == '\n' || c == '\0' || (blank && quotedBlank)) : IsValueEnd(c);
+        const bool end = quoting ? (c == '\r' || c == '\n' || c == '\0' || (blank && quotedBlank))
+                                 : IsValueEnd(c);
         if (end) {
             break;
         }

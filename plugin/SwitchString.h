@@ -85,7 +85,9 @@ int ParseCharCode(const char* value, uint8_t& character, uint8_t defaultCharacte
 // Otherwise returns the index of the character before the name's end.
 int ParseFileName(const char* value, int token, char* name, std::size_t nameSize);
 
-constexpr char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+constexpr char UpperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
 constexpr int IsSjisLeadByte(unsigned char b) {
     return ((b >= 0x80 && b <= 0x9F) || b >= 0xE0) ? 1 : 0;
