@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -225,6 +226,36 @@ TEST(SwitchScanner, TableRowsReachTheirHandlers) {
     }
     EXPECT_EQ(kSwitchTable.rows[14].letter, 0);
     EXPECT_EQ(kSwitchTable.rows[14].handler, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Random strings over the switch alphabet, each in a buffer of exactly its
+// length, so that a read past the terminator shows under AddressSanitizer.
+TEST_F(SwitchStringTest, RandomStringsStayInsideTheirBuffers) {
+    static constexpr char kAlphabet[] =
+        "/!DFEXHWKTCP@OUdfex=$0123456789ABCDEFabcdef,: \"\r\n\x82\xA0xyz";
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    for (int n = 0; n < 20000; ++n) {
+        const std::size_t length = next() % 40;
+        std::vector<char> text(length + 1, '\0');
+        for (std::size_t i = 0; i < length; ++i) {
+            text[i] = kAlphabet[next() % (sizeof kAlphabet - 1)];
+        }
+        PluginBlock() = lanvex_test::UsualBlock();
+        const int r = ParseSwitches(text.data(), kSwitchTable, "-1");
+        ASSERT_GE(r, -3) << text.data();
+        ASSERT_LE(r, 0) << text.data();
+        ASSERT_LE(PluginBlock().Get(ppb::OutCodeCount), 32) << text.data();
+        ASSERT_NE(std::memchr(InfoFileName, '\0', kInfoFileNameSize), nullptr);
+        HasQuietSwitch(text.data());
+    }
 }
 
 }  // namespace
