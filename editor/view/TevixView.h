@@ -153,7 +153,32 @@ public:
 
     // ==== Code area display ===================================================
 
-    // ==== Printing ============================================================
+    // ==== Printing (TevixViewPrint.cpp, TevixViewSheets.cpp; state in PrintJob.h)
+    // The print command: the print dialog, then one print in the chosen mode.
+    void OnPrintPatterns();
+    // One complete print: temporary file (modes 1..4), driver, sheet, close.
+    void PrintPatterns(int mode);
+    // 0 when the driver is open; -1 after a failure it has reported.
+    int OpenPrintDriver(int mode);
+    int InitPrintParameters();
+    // 0 all bytes accepted; 1 a byte was refused (the print is aborted);
+    // 2 the print was already aborted and nothing was sent.
+    int SendPrintText(const char* text);
+    int ClosePrintDriver(int mode);
+    // 0 when the temporary pattern file is written; -1 after a failure
+    // reported to the user, which stops the print.
+    int WriteFullTempFile();
+    int WriteSingleTempFile();
+    // The sheets of modes 0 to 4 and their pieces.
+    void PrintEnlarged();
+    void PrintTestCharacter();
+    void PrintMarkerCharacter();
+    void PrintPage();
+    void PrintAllPages();
+    void PrintHeader(int page, int twoColumns);
+    void PrintCodeLine(std::uint16_t first, std::uint16_t second, int twoCells);
+    // The 15-byte code-list cell of `index` and a zero; `out` holds 16 bytes.
+    void FormatPrintCell(std::uint16_t index, char* out) const;
 
     // ---- Document ------------------------------------------------------------
     CTevixDoc* m_pDocument;
