@@ -11,7 +11,7 @@ public:
                    MsgButtons buttons) override {
         std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(caption.size()), caption.data(),
                      static_cast<int>(text.size()), text.data());
-        return buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
+        return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Yes;
     }
 };
 
@@ -20,7 +20,9 @@ MessageBox* g_box = &g_stderrBox;
 
 }  // namespace
 
-MessageBox& Messages() { return *g_box; }
+MessageBox& Messages() {
+    return *g_box;
+}
 
 MessageBox* SetMessages(MessageBox* box) {
     MessageBox* old = g_box;

@@ -9,8 +9,8 @@
 namespace platform {
 
 enum class MsgIcon { None, Exclamation, Question, Warning, Information };
-enum class MsgButtons { Ok, YesNo };
-enum class MsgAnswer { Ok, Yes, No };
+enum class MsgButtons { Ok, YesNo, YesNoCancel };
+enum class MsgAnswer { Ok, Yes, No, Cancel };
 
 class MessageBox {
 public:

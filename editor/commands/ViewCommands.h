@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <type_traits>
 
 #include "editor/commands/CommandIds.h"
 
@@ -37,6 +38,18 @@ public:
 
 namespace view_handlers {
 
+// The worker `F` (a captureless generic lambda) for `View`, or nullptr while
+// the view does not have the operation it calls: such a row is a placeholder
+// that the table test reports.
+template <class View, class F>
+constexpr void (*Bind(F))(View&) {
+    if constexpr (std::is_invocable_v<F, View&>) {
+        return [](View& v) { F{}(v); };
+    } else {
+        return nullptr;
+    }
+}
+
 // Copy, clear, cut and paste work on the whole active matrix.
 template <class View>
 void OnEditCopy(View& v) {
@@ -59,12 +72,12 @@ void OnEditPaste(View& v) {
     (void)v.PasteAreaFromClipboard(0, 0, v.m_nWidth, v.m_nHeight);
 }
 template <class View, CommandId kTool>
-void BeginDot(View& v) {
-    v.BeginDotTool(kTool);
+constexpr void (*BeginDot())(View&) {
+    return Bind<View>([](auto& v) -> decltype(v.BeginDotTool(kTool)) { v.BeginDotTool(kTool); });
 }
 template <class View, CommandId kTool>
-void BeginArea(View& v) {
-    v.BeginAreaTool(kTool);
+constexpr void (*BeginArea())(View&) {
+    return Bind<View>([](auto& v) -> decltype(v.BeginAreaTool(kTool)) { v.BeginAreaTool(kTool); });
 }
 
 }  // namespace view_handlers
@@ -72,21 +85,23 @@ void BeginArea(View& v) {
 template <class View>
 inline constexpr ViewCommand<View> kViewCommands[] = {
     // clang-format off
-    {ID_FILE_PRINT,         [](View& v) { v.OnPrintPatterns(); },        false, Repaint::None},
+    {ID_FILE_PRINT,         view_handlers::Bind<View>([](auto& v) -> decltype(v.OnPrintPatterns()) {
+                                v.OnPrintPatterns(); }), false, Repaint::None},
     {ID_EDIT_UNDO,          [](View& v) { v.Undo(); },                   false, Repaint::View},
     {ID_EDIT_CUT,           view_handlers::OnEditCut<View>,              true,  Repaint::Matrix},
     {ID_EDIT_COPY,          view_handlers::OnEditCopy<View>,             false, Repaint::None},
     {ID_EDIT_PASTE,         view_handlers::OnEditPaste<View>,            true,  Repaint::Matrix},
     {ID_EDIT_CLEAR_ALL,     view_handlers::OnEditClear<View>,            true,  Repaint::Matrix},
-    {ID_DISPLAY_CODE,       [](View& v) { v.NextDisplayCode(); },        false, Repaint::View},
-    {ID_DOT_INSERT,         view_handlers::BeginDot<View, ID_DOT_INSERT>,    false, Repaint::None},
-    {ID_DOT_DELETE,         view_handlers::BeginDot<View, ID_DOT_DELETE>,    false, Repaint::None},
-    {ID_ROW_INSERT,         view_handlers::BeginDot<View, ID_ROW_INSERT>,    false, Repaint::None},
-    {ID_ROW_DELETE,         view_handlers::BeginDot<View, ID_ROW_DELETE>,    false, Repaint::None},
-    {ID_ROW_COPY,           view_handlers::BeginDot<View, ID_ROW_COPY>,      false, Repaint::None},
-    {ID_COLUMN_INSERT,      view_handlers::BeginDot<View, ID_COLUMN_INSERT>, false, Repaint::None},
-    {ID_COLUMN_DELETE,      view_handlers::BeginDot<View, ID_COLUMN_DELETE>, false, Repaint::None},
-    {ID_COLUMN_COPY,        view_handlers::BeginDot<View, ID_COLUMN_COPY>,   false, Repaint::None},
+    {ID_DISPLAY_CODE,       view_handlers::Bind<View>([](auto& v) -> decltype(v.NextDisplayCode()) {
+                                v.NextDisplayCode(); }), false, Repaint::View},
+    {ID_DOT_INSERT,         view_handlers::BeginDot<View, ID_DOT_INSERT>(),  false, Repaint::None},
+    {ID_DOT_DELETE,         view_handlers::BeginDot<View, ID_DOT_DELETE>(),  false, Repaint::None},
+    {ID_ROW_INSERT,         view_handlers::BeginDot<View, ID_ROW_INSERT>(),  false, Repaint::None},
+    {ID_ROW_DELETE,         view_handlers::BeginDot<View, ID_ROW_DELETE>(),  false, Repaint::None},
+    {ID_ROW_COPY,           view_handlers::BeginDot<View, ID_ROW_COPY>(),    false, Repaint::None},
+    {ID_COLUMN_INSERT,      view_handlers::BeginDot<View, ID_COLUMN_INSERT>(), false, Repaint::None},
+    {ID_COLUMN_DELETE,      view_handlers::BeginDot<View, ID_COLUMN_DELETE>(), false, Repaint::None},
+    {ID_COLUMN_COPY,        view_handlers::BeginDot<View, ID_COLUMN_COPY>(), false, Repaint::None},
     {ID_INVERT_ALL,         [](View& v) { v.InvertAll(); },              true,  Repaint::Matrix},
     {ID_FLIP_VERTICAL,      [](View& v) { v.FlipVertical(); },           true,  Repaint::Matrix},
     {ID_FLIP_HORIZONTAL,    [](View& v) { v.FlipHorizontal(); },         true,  Repaint::Matrix},
@@ -96,14 +111,14 @@ inline constexpr ViewCommand<View> kViewCommands[] = {
     {ID_SCROLL_DOWN,        [](View& v) { v.ScrollDown(); },             true,  Repaint::Matrix},
     {ID_SCROLL_LEFT,        [](View& v) { v.ScrollLeft(); },             true,  Repaint::Matrix},
     {ID_SCROLL_RIGHT,       [](View& v) { v.ScrollRight(); },            true,  Repaint::Matrix},
-    {ID_AREA_CLEAR,         view_handlers::BeginArea<View, ID_AREA_CLEAR>,     false, Repaint::None},
-    {ID_AREA_FILL,          view_handlers::BeginArea<View, ID_AREA_FILL>,      false, Repaint::None},
-    {ID_AREA_INVERT,        view_handlers::BeginArea<View, ID_AREA_INVERT>,    false, Repaint::None},
-    {ID_AREA_MIRROR_TB,     view_handlers::BeginArea<View, ID_AREA_MIRROR_TB>, false, Repaint::None},
-    {ID_AREA_MIRROR_LR,     view_handlers::BeginArea<View, ID_AREA_MIRROR_LR>, false, Repaint::None},
-    {ID_AREA_COPY,          view_handlers::BeginArea<View, ID_AREA_COPY>,      false, Repaint::None},
-    {ID_AREA_PASTE,         view_handlers::BeginArea<View, ID_AREA_PASTE>,     false, Repaint::None},
-    {ID_AREA_HATCH,         view_handlers::BeginArea<View, ID_AREA_HATCH>,     false, Repaint::None},
+    {ID_AREA_CLEAR,         view_handlers::BeginArea<View, ID_AREA_CLEAR>(),   false, Repaint::None},
+    {ID_AREA_FILL,          view_handlers::BeginArea<View, ID_AREA_FILL>(),    false, Repaint::None},
+    {ID_AREA_INVERT,        view_handlers::BeginArea<View, ID_AREA_INVERT>(),  false, Repaint::None},
+    {ID_AREA_MIRROR_TB,     view_handlers::BeginArea<View, ID_AREA_MIRROR_TB>(), false, Repaint::None},
+    {ID_AREA_MIRROR_LR,     view_handlers::BeginArea<View, ID_AREA_MIRROR_LR>(), false, Repaint::None},
+    {ID_AREA_COPY,          view_handlers::BeginArea<View, ID_AREA_COPY>(),    false, Repaint::None},
+    {ID_AREA_PASTE,         view_handlers::BeginArea<View, ID_AREA_PASTE>(),   false, Repaint::None},
+    {ID_AREA_HATCH,         view_handlers::BeginArea<View, ID_AREA_HATCH>(),   false, Repaint::None},
     {ID_MARKER_AND,         [](View& v) { v.AndWithMarker(); },          true,  Repaint::Matrix},
     {ID_MARKER_OR,          [](View& v) { v.OrWithMarker(); },           true,  Repaint::Matrix},
     {ID_MARKER_XOR,         [](View& v) { v.XorWithMarker(); },          true,  Repaint::Matrix},

@@ -1,0 +1,31 @@
+// The file dialogs: choosing a file to open and a name to save under.
+// Behaviour code asks through `platform::FileDialogs()`; the program installs the
+// real dialogs and tests install platform::fakes::FakeFileChooser.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+class FileChooser {
+public:
+    virtual ~FileChooser() = default;
+    // An existing file, or nothing when the user cancelled. Texts are UTF-8;
+    // `filter` is a description followed by patterns, as "All (*.*)".
+    virtual std::optional<std::string> ChooseOpenPath(const std::string& title,
+                                                      const std::string& filter) = 0;
+    // A path to save under, starting from `current`; nothing when cancelled.
+    virtual std::optional<std::string> ChooseSavePath(const std::string& title,
+                                                      const std::string& filter,
+                                                      const std::string& current) = 0;
+};
+
+// The chooser in force. Until one is installed, one that always cancels.
+FileChooser& FileDialogs();
+
+// Installs `chooser` (not owned; nullptr restores the cancelling one) and
+// returns the one it replaces (nullptr for the cancelling one).
+FileChooser* SetFileChooser(FileChooser* chooser);
+
+}  // namespace platform
