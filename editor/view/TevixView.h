@@ -12,6 +12,8 @@
 #include "editor/doc/TevixDoc.h"
 #include "editor/view/CodeSystems.h"
 #include "editor/view/EditMatrix.h"
+#include "platform/Canvas.h"
+#include "platform/ViewWindow.h"
 
 namespace editor {
 
@@ -19,6 +21,9 @@ struct ViewPoint {
     int x = 0;
     int y = 0;
 };
+
+// The key-state bit of a mouse message that says the left button is down.
+inline constexpr unsigned kMouseLeftButton = 0x0001;
 
 // Undo states: what Undo takes back.
 inline constexpr int kUndoNothing = 0;
@@ -146,12 +151,60 @@ public:
     // Another view changed the store: the saved store copy is stale.
     void DropStoreUndo();
 
-    // ==== Mouse editing =======================================================
-    // (tools, rubber band and capture state join this section)
+    // ==== Mouse editing (TevixViewMouse.cpp) ==================================
+    // The widget forwards the left button's press, double click, release and
+    // every move, with the key state (kMouseLeftButton) and client pixels.
+    void OnLButtonDown(unsigned flags, ViewPoint point);
+    void OnLButtonDblClk(unsigned, ViewPoint) {}  // the second press edits nothing
+    void OnLButtonUp(unsigned flags, ViewPoint point);
+    void OnMouseMove(unsigned flags, ViewPoint point);
+    // Arm a dot, row or column tool (32789..32796) or an area tool
+    // (32771..32778) for the next press on the matrix.
+    void BeginDotTool(std::uint16_t id);
+    void BeginAreaTool(std::uint16_t id);
+    // The dot under a client point, rounded down: left of or above the matrix
+    // gives a negative column or row.
+    ViewPoint DotFromPoint(ViewPoint point) const;
+    enum class MouseMessage { ButtonDown, Move };
+    void EditAtPoint(unsigned flags, ViewPoint point, MouseMessage message);
+    void ApplyDotTool(int dx, int dy, std::uint16_t tool);
+    void FinishAreaTool();
 
-    // ==== Drawing =============================================================
+    // ==== Drawing (TevixViewDraw.cpp) =========================================
+    // The window the view paints in (not owned; none: repaint requests,
+    // capture and cursor go nowhere).
+    void AttachWindow(platform::ViewWindow* window) { m_pWindow = window; }
+    // The view became (or stopped being) the active one.
+    void OnActivateView(bool activate);
+    // The paint of the view's persistent picture: matrix, then code area,
+    // with the view's font made for this paint. The rubber band is not part
+    // of the picture: DrawOverlay puts it over a copy on its way to the screen.
+    void OnDraw(platform::Canvas& dc);
+    void DrawOverlay(platform::Canvas& dc) const;
+    void DrawMatrix(platform::Canvas& dc);
+    void DrawDots(platform::Canvas& dc, int left, int top, int columns, int rows, int pitch,
+                  int gap);
+    // Repaints the matrix area without erasing it.
+    void InvalidateMatrix();
+    platform::Rect MatrixRegion() const;
+    static platform::FontSpec ViewFont();
 
-    // ==== Code area display ===================================================
+    // ==== Code area display (TevixViewCodeArea.cpp) ===========================
+    void DrawCodeArea(platform::Canvas& dc);
+    void DrawCodeTable(platform::Canvas& dc);
+    void DrawThumbnails(platform::Canvas& dc, int first, int last);
+    void DrawMarker(platform::Canvas& dc);
+    void DrawMarkerPanel(platform::Canvas& dc);
+    void DrawPageNumber(platform::Canvas& dc);
+    void ClearTextBox(platform::Canvas& dc, int left, int top, int kind);
+    void PutText(platform::Canvas& dc, int x, int y, const char* text);
+    // Moves the marker to the code-table cell under a client point; the
+    // caller repaints the whole view.
+    void SelectCodeAtPoint(int x, int y);
+    // SJIS -> JIS -> kuten -> SJIS.
+    void NextDisplayCode();
+    // The top-left corner of cell a (0..93) of the code table.
+    ViewPoint CellOrigin(int a) const;
 
     // ==== Printing (TevixViewPrint.cpp, TevixViewSheets.cpp; state in PrintJob.h)
     // The print command: the print dialog, then one print in the chosen mode.
@@ -184,7 +237,24 @@ public:
     CTevixDoc* m_pDocument;
 
     // ---- Mouse editing state -------------------------------------------------
-    ViewPoint m_ptAnchor;  // first corner of an area, ordered by ApplyAreaOperation
+    ViewPoint m_ptAnchor;        // first corner of an area, ordered by ApplyAreaOperation
+    std::uint16_t m_nTool = 0;   // armed tool's command id; 0: free drawing
+    platform::Rect m_rcBand;     // rubber band, client pixels
+    platform::Rect m_rcMatrix;   // matrix area, set when an area tool is armed
+    std::uint8_t m_byPaint = 0;  // value a free-drawing drag paints
+    int m_bBandVisible = 0;
+    int m_bAreaArmed = 0;
+    int m_bCaptured = 0;
+    int m_bToolDone = 0;
+    int m_bStrokeOnMatrix = 0;  // the press of this stroke toggled a dot
+    platform::Cursor m_hSavedCursor = platform::Cursor::Arrow;
+
+    // ---- Drawing state ---------------------------------------------------------
+    int m_bActivated = 1;         // activated since the last paint: paint everything
+    int m_bFullRedraw = 1;        // 0: the next paint draws only m_ptCurrent
+    ViewPoint m_ptOrigin{10, 5};  // client position of dot (0, 0)
+    ViewPoint m_ptCurrent;        // the dot last edited by the mouse
+    platform::ViewWindow* m_pWindow = nullptr;
 
     // ---- Editing matrix and its undo copy ------------------------------------
     EditMatrix m_matrix;

@@ -75,6 +75,7 @@ QtCanvas::~QtCanvas() {
 
 FontSpec QtCanvas::SelectFont(const FontSpec& font) {
     m_qfont.reset();
+    m_metrics.reset();
     return PixelCanvas::SelectFont(font);
 }
 
@@ -82,21 +83,35 @@ void QtCanvas::Text(int x, int y, std::string_view cp932) {
     if (cp932.empty()) {
         return;
     }
+    // Text outside the clip box costs nothing: a one-dot repaint passes over
+    // the whole code area this way. No cell is wider than a full em per byte
+    // or higher than two ems.
+    const int em = Font().pixelHeight > 0 ? Font().pixelHeight : 16;
+    const Rect reach{x, y, x + em * static_cast<int>(cp932.size()), y + 2 * em};
+    if (reach.Intersect(ClipBox()).IsEmpty()) {
+        return;
+    }
     if (!m_painter) {
         m_painter = std::make_unique<QPainter>(&m_image);
         const Rect c = ClipBox();
         m_painter->setClipRect(QRect(c.left, c.top, c.right - c.left, c.bottom - c.top));
+        m_painter->setPen(Qt::black);
     }
     if (!m_qfont) {
         m_qfont = MakeQFont(Font());
         m_painter->setFont(*m_qfont);
+        m_metrics.emplace(*m_qfont);
     }
-    const QString text = QString::fromStdString(Cp932ToUtf8(cp932));
-    const QFontMetrics metrics(*m_qfont);
+    bool ascii = true;
+    for (char ch : cp932) {
+        ascii = ascii && static_cast<unsigned char>(ch) < 0x80;
+    }
+    const QString text =
+        ascii ? QString::fromLatin1(cp932.data(), static_cast<qsizetype>(cp932.size()))
+              : QString::fromStdString(Cp932ToUtf8(cp932));
     // The cell is opaque: text replaces whatever stood behind it.
-    m_painter->fillRect(x, y, metrics.horizontalAdvance(text), metrics.height(), Qt::white);
-    m_painter->setPen(Qt::black);
-    m_painter->drawText(x, y + metrics.ascent(), text);
+    m_painter->fillRect(x, y, m_metrics->horizontalAdvance(text), m_metrics->height(), Qt::white);
+    m_painter->drawText(x, y + m_metrics->ascent(), text);
 }
 
 }  // namespace platform::qt

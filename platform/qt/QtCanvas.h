@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <memory>
@@ -39,6 +40,7 @@ private:
     QImage& m_image;
     std::unique_ptr<QPainter> m_painter;
     std::optional<QFont> m_qfont;
+    std::optional<QFontMetrics> m_metrics;
 };
 
 }  // namespace platform::qt
