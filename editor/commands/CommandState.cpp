@@ -12,7 +12,7 @@ struct AnyView {
     int m_nHeight = 0;
     void OnPrintPatterns() {}
     void Undo() {}
-    void CopyAreaToClipboard(int, int, int, int) {}
+    bool CopyAreaToClipboard(int, int, int, int) { return true; }
     bool PasteAreaFromClipboard(int, int, int, int) { return false; }
     void SaveUndo() {}
     void ClearMatrix() {}

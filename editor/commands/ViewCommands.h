@@ -62,9 +62,11 @@ void OnEditClear(View& v) {
 }
 template <class View>
 void OnEditCut(View& v) {
-    // The matrix is cleared even when the copy failed; the copy reports it.
-    OnEditCopy(v);
-    OnEditClear(v);
+    // Clearing after a failed copy would lose the drawing with nowhere to
+    // paste it back from: the copy reports its failure and the matrix stays.
+    if (v.CopyAreaToClipboard(0, 0, v.m_nWidth, v.m_nHeight)) {
+        OnEditClear(v);
+    }
 }
 template <class View>
 void OnEditPaste(View& v) {

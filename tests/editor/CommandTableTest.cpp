@@ -22,9 +22,10 @@ struct RecordingView {
 
     void OnPrintPatterns() { Rec("OnPrintPatterns"); }
     void Undo() { Rec("Undo"); }
-    void CopyAreaToClipboard(int x, int y, int w, int h) {
+    bool CopyAreaToClipboard(int x, int y, int w, int h) {
         Rec("CopyAreaToClipboard(" + std::to_string(x) + "," + std::to_string(y) + "," +
             std::to_string(w) + "," + std::to_string(h) + ")");
+        return true;
     }
     bool PasteAreaFromClipboard(int x, int y, int w, int h) {
         Rec("PasteAreaFromClipboard(" + std::to_string(x) + "," + std::to_string(y) + "," +
