@@ -22,11 +22,6 @@ std::uint8_t g_bPrintAborted = 0;
 
 namespace {
 
-PrintDialogRunner& Runner() {
-    static PrintDialogRunner runner;
-    return runner;
-}
-
 ssize_t SystemWrite(int fd, const void* data, std::size_t size) {
     return ::write(fd, data, size);
 }
@@ -75,24 +70,6 @@ bool IsWhiteSpace(char c) {
 }
 
 }  // namespace
-
-PrinterChoice& AppPrinterChoice() {
-    static PrinterChoice choice;
-    return choice;
-}
-
-PrintDialogRunner SetPrintDialogRunner(PrintDialogRunner runner) {
-    PrintDialogRunner old = std::move(Runner());
-    Runner() = std::move(runner);
-    return old;
-}
-
-std::optional<PrintDialogValues> RunPrintDialog(const PrintDialogValues& preset) {
-    if (!Runner()) {
-        return std::nullopt;
-    }
-    return Runner()(preset);
-}
 
 void StripLeadingBlank(char* text) {
     if (text && text[0] == ' ') {

@@ -8,7 +8,6 @@
 
 #include <sys/types.h>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,29 +42,6 @@ extern std::string g_szIniPath;
 extern char g_szPrintTitle[kPrintTitleSize];
 extern char g_szDriverSpec[kDriverSpecSize];
 extern std::uint8_t g_bPrintAborted;
-
-// ---- The application's printer choice ----------------------------------------
-// Kept for the run of the program, never saved: the printer name (CP932) and
-// type chosen at the last OK of the print dialog. CTevixApp holds these.
-struct PrinterChoice {
-    std::string m_strPrinter;
-    int m_nPrinterType = 0;
-};
-PrinterChoice& AppPrinterChoice();
-
-// ---- The print dialog, as the print command sees it ----------------------------
-struct PrintDialogValues {
-    int m_nMode = -1;
-    std::string m_strPrinter;  // CP932
-    int m_nPrinterType = -1;
-};
-// Shows the print dialog with `preset` and returns its values after OK, or
-// nothing after Cancel. The program installs one that shows the widget;
-// until then every print is cancelled.
-using PrintDialogRunner = std::function<std::optional<PrintDialogValues>(const PrintDialogValues&)>;
-// Installs `runner` and returns the one it replaces.
-PrintDialogRunner SetPrintDialogRunner(PrintDialogRunner runner);
-std::optional<PrintDialogValues> RunPrintDialog(const PrintDialogValues& preset);
 
 // ---- VELTRO.INI reader ------------------------------------------------------------
 // Removes the first character when it is a blank, in place.

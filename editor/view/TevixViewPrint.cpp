@@ -9,6 +9,7 @@
 #include "common/Kvdrv32.h"
 #include "editor/EditorMessage.h"
 #include "editor/EditorTexts.h"
+#include "editor/app/TevixApp.h"
 #include "editor/view/PrintJob.h"
 #include "editor/view/TevixView.h"
 #include "platform/CodePage.h"
@@ -88,9 +89,11 @@ int CTevixView::OpenPrintDriver(int mode) {
     const std::string title =
         platform::Cp932Cut(platform::Utf8ToCp932(kMainTitle), kPrintTitleSize - 1);
     std::memcpy(g_szPrintTitle, title.c_str(), title.size() + 1);
-    const PrinterChoice& printer = AppPrinterChoice();
-    std::optional<std::string> spec = BuildDriverSpec(g_printParams.Get(ppb::SpecSeparator),
-                                                      printer.m_strPrinter, printer.m_nPrinterType);
+    // The application keeps the printer of the last print dialog.
+    const CTevixApp* app = AfxGetTevixApp();
+    std::optional<std::string> spec =
+        BuildDriverSpec(g_printParams.Get(ppb::SpecSeparator), app ? app->m_strPrinter : "",
+                        app ? app->m_nPrinterType : 0);
     auto open = platform::EntryAs<kvdrv32::OpenFn>(g_hDriverLib, kvdrv32::kOpenEntry);
     if (!spec || !open) {
         // A name too long for the specification is not cut: a cut name

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "editor/app/TevixApp.h"
+#include "editor/dialogs/TevixPrintDlg.h"
 #include "editor/view/PrintJob.h"
 #include "editor/view/TevixView.h"
 #include "platform/CodePage.h"
@@ -34,16 +36,19 @@ const std::string kTopFeed(5, '\n');
 }  // namespace
 
 void CTevixView::OnPrintPatterns() {
-    PrintDialogValues preset;
-    preset.m_nMode = 0;
-    preset.m_nPrinterType = AppPrinterChoice().m_nPrinterType;
-    std::optional<PrintDialogValues> chosen = RunPrintDialog(preset);
-    if (!chosen) {
+    CTevixApp* app = AfxGetTevixApp();
+    if (!app) {
         return;
     }
-    AppPrinterChoice().m_strPrinter = chosen->m_strPrinter;
-    AppPrinterChoice().m_nPrinterType = chosen->m_nPrinterType;
-    PrintPatterns(chosen->m_nMode);
+    CTevixPrintDlg dlg;
+    dlg.m_nMode = 0;
+    dlg.m_nPrinterType = app->m_nPrinterType;
+    if (dlg.DoModal() != IDOK) {
+        return;
+    }
+    app->m_strPrinter = dlg.m_strPrinter;
+    app->m_nPrinterType = dlg.m_nPrinterType;
+    PrintPatterns(dlg.m_nMode);
 }
 
 void CTevixView::PrintPatterns(int mode) {

@@ -8,6 +8,7 @@
 #include "PrintTestSupport.h"
 #include "common/Kvdef32.h"
 #include "common/Kvdrv32.h"
+#include "editor/dialogs/TevixPrintDlg.h"
 #include "platform/CodePage.h"
 #include "platform/fakes/FakeDynamicLibrary.h"
 
@@ -323,7 +324,8 @@ TEST_F(PrintJob, DriverSpecificationFromSeparatorPrinterAndType) {
     for (const Case& c : cases) {
         Fresh();
         seen.given.Set(ppb::SpecSeparator, c.separator);
-        editor::AppPrinterChoice() = {c.printer, c.type};
+        app.m_strPrinter = c.printer;
+        app.m_nPrinterType = c.type;
         view->PrintPatterns(1);
         EXPECT_EQ(seen.spec, c.spec);
         EXPECT_STREQ(editor::g_szDriverSpec, c.spec);
@@ -331,7 +333,8 @@ TEST_F(PrintJob, DriverSpecificationFromSeparatorPrinterAndType) {
 }
 
 TEST_F(PrintJob, PrinterNameTooLongForTheSpecificationIsRefusedNotCut) {
-    editor::AppPrinterChoice() = {std::string(250, 'P'), 0};
+    app.m_strPrinter = std::string(250, 'P');
+    app.m_nPrinterType = 0;
     view->PrintPatterns(1);
     EXPECT_EQ(box.LastText(), kBadSettings);
     EXPECT_EQ(seen.calls, Then(kPrepared, {"close"}));
@@ -340,36 +343,54 @@ TEST_F(PrintJob, PrinterNameTooLongForTheSpecificationIsRefusedNotCut) {
 
     // 255 bytes fit: "KVDRV32", two separators, 244 of name, "E1".
     Fresh();
-    editor::AppPrinterChoice() = {std::string(244, 'P'), 0};
+    app.m_strPrinter = std::string(244, 'P');
+    app.m_nPrinterType = 0;
     view->PrintPatterns(1);
     EXPECT_EQ(seen.spec.size(), 255u);
 }
 
+// Answers the print dialog from a script and keeps what it was shown.
+struct ScriptedPrintDialog : editor::PrintDialogRunner {
+    bool RunPrintDialog(editor::CTevixPrintDlg& dlg) override {
+        shown.push_back(dlg);
+        if (!ok) {
+            return false;
+        }
+        dlg.m_nMode = 4;
+        dlg.m_strPrinter = "LBP";
+        dlg.m_nPrinterType = 1;
+        return true;
+    }
+    bool ok = true;
+    std::vector<editor::CTevixPrintDlg> shown;
+};
+
 TEST_F(PrintJob, PrintCommandKeepsThePrinterChoiceAndPresetsTheType) {
-    std::vector<editor::PrintDialogValues> presets;
-    std::optional<editor::PrintDialogValues> answer = editor::PrintDialogValues{4, "LBP", 1};
-    auto old = editor::SetPrintDialogRunner([&](const editor::PrintDialogValues& preset) {
-        presets.push_back(preset);
-        return answer;
-    });
+    ScriptedPrintDialog dialog;
+    auto* old = editor::SetPrintDialogRunner(&dialog);
     view->OnPrintPatterns();
     EXPECT_EQ(seen.spec, "KVDRV32,LBP,N1");
     EXPECT_EQ(seen.bytes.size(), 56375u);
 
-    answer.reset();  // Cancel: nothing printed, the choice stays
+    dialog.ok = false;  // Cancel: nothing printed, the choice stays
     Fresh();
     view->OnPrintPatterns();
     EXPECT_TRUE(seen.calls.empty());
     editor::SetPrintDialogRunner(old);
 
-    ASSERT_EQ(presets.size(), 2u);
-    EXPECT_EQ(presets[0].m_nMode, 0);
-    EXPECT_EQ(presets[0].m_nPrinterType, 0);
-    EXPECT_EQ(presets[0].m_strPrinter, "");
-    EXPECT_EQ(presets[1].m_nMode, 0);
-    EXPECT_EQ(presets[1].m_nPrinterType, 1);  // the type chosen last time
-    EXPECT_EQ(presets[1].m_strPrinter, "");   // the name is not preset
-    EXPECT_EQ(editor::AppPrinterChoice().m_strPrinter, "LBP");
+    ASSERT_EQ(dialog.shown.size(), 2u);
+    EXPECT_EQ(dialog.shown[0].m_nMode, 0);
+    EXPECT_EQ(dialog.shown[0].m_nPrinterType, 0);
+    EXPECT_EQ(dialog.shown[0].m_strPrinter, "");
+    EXPECT_EQ(dialog.shown[1].m_nMode, 0);
+    EXPECT_EQ(dialog.shown[1].m_nPrinterType, 1);  // the type chosen last time
+    EXPECT_EQ(dialog.shown[1].m_strPrinter, "");   // the name is not preset
+    EXPECT_EQ(app.m_strPrinter, "LBP");
+
+    // With no dialog installed the command does nothing.
+    Fresh();
+    view->OnPrintPatterns();
+    EXPECT_TRUE(seen.calls.empty());
 }
 
 }  // namespace

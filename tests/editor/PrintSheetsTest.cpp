@@ -105,7 +105,8 @@ TEST_F(PrintSheets, JournalShowsTheCallOrderAndTheJob) {
 
 TEST_F(PrintSheets, SeparatorFromTheLibrarySettings) {
     ScopedEnv separator("KVDEF32_SEPARATOR", "0");
-    editor::AppPrinterChoice() = {"LBP", 1};
+    app.m_strPrinter = "LBP";
+    app.m_nPrinterType = 1;
     view->PrintPatterns(1);
     EXPECT_EQ(ReadFile(dir.File("driver.out.job")).substr(0, 18), "spec=KVDRV32LBPN1\n");
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../support/ScratchDir.h"
+#include "editor/app/TevixApp.h"
 #include "editor/view/PrintJob.h"
 #include "editor/view/TevixView.h"
 #include "platform/fakes/FakeMessageBox.h"
@@ -29,7 +30,6 @@ protected:
         ASSERT_TRUE(doc.OnNewDocument());
         view = std::make_unique<editor::CTevixView>(doc);
         ASSERT_TRUE(view->InitLayout());
-        editor::AppPrinterChoice() = {};
         editor::g_bPrintAborted = 0;
     }
     void TearDown() override {
@@ -50,6 +50,7 @@ protected:
 
     ScratchDir dir;
     platform::fakes::FakeMessageBox box;
+    editor::CTevixApp app;  // keeps the printer choice
     editor::CTevixDoc doc;
     std::unique_ptr<editor::CTevixView> view;
 

@@ -1,0 +1,105 @@
+// The print dialog's widget: the preset values reach the controls, the
+// printer list is filled in enumeration order with the default selected,
+// and OK reads the three values back.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "editor/ui/PrintDialogWidget.h"
+#include "platform/CodePage.h"
+#include "platform/fakes/FakeMessageBox.h"
+
+namespace {
+
+using editor::CTevixPrintDlg;
+using editor::PrintDialogWidget;
+
+class PrintDialogWidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        printers.printers = {{"Zeta", "", "", ""}, {"Alpha", "", "", ""}};
+        printers.defaultPrinter = "Alpha";
+        platform::SetPrinters(&printers);
+        dlg.m_nMode = 0;
+        dlg.m_nPrinterType = 2;
+    }
+    void TearDown() override { platform::SetPrinters(nullptr); }
+
+    int argc = 1;
+    char arg0[8] = "test";
+    char* argv[2] = {arg0, nullptr};
+    QApplication app{argc, argv};
+    platform::ListedPrinterSystem printers;
+    platform::fakes::FakeMessageBox box;
+    CTevixPrintDlg dlg;
+};
+
+TEST_F(PrintDialogWidgetTest, OpensWithPresetsAndTheDefaultPrinter) {
+    PrintDialogWidget w(dlg, nullptr);
+    EXPECT_EQ(w.windowTitle(), QString::fromUtf8("印刷"));
+    EXPECT_EQ(w.Modes()->checkedId(), 0);
+    EXPECT_EQ(w.Types()->checkedId(), 2);
+    ASSERT_EQ(w.PrinterBox()->count(), 2);
+    EXPECT_EQ(w.PrinterBox()->itemText(0), "Zeta");  // not sorted
+    EXPECT_EQ(w.PrinterBox()->currentIndex(), 1);
+    EXPECT_EQ(w.PrinterBox()->currentText(), "Alpha");
+    EXPECT_EQ(w.Modes()->buttons().size(), 5);
+    EXPECT_EQ(w.Types()->buttons().size(), 4);
+    EXPECT_EQ(w.Modes()->button(3)->text(), QString::fromUtf8("現ﾍﾟ-ｼﾞの外字ﾊﾟﾀ-ﾝ印刷"));
+    EXPECT_TRUE(box.shown.empty());
+}
+
+TEST_F(PrintDialogWidgetTest, NoDefaultLeavesTheNameEmpty) {
+    printers.defaultPrinter.reset();
+    PrintDialogWidget w(dlg, nullptr);
+    EXPECT_EQ(w.PrinterBox()->count(), 2);
+    EXPECT_EQ(w.PrinterBox()->currentIndex(), -1);
+    EXPECT_EQ(w.PrinterBox()->currentText(), "");
+    w.accept();
+    EXPECT_EQ(dlg.m_strPrinter, "");
+}
+
+TEST_F(PrintDialogWidgetTest, NoPrinterIsReportedAndTheDialogStillOpens) {
+    printers.printers.clear();
+    PrintDialogWidget w(dlg, nullptr);
+    EXPECT_EQ(box.LastText(), "EnumPrinters (Level == 1) returned 0 printers");
+    EXPECT_EQ(w.PrinterBox()->count(), 0);
+    EXPECT_EQ(w.PrinterBox()->currentText(), "");
+}
+
+TEST_F(PrintDialogWidgetTest, OkReturnsTheChoiceAndATypedNameExactly) {
+    editor::QtPrintDialogRunner runner;
+    editor::SetPrintDialogRunner(&runner);
+    QTimer::singleShot(0, [] {
+        auto* w = qobject_cast<PrintDialogWidget*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        w->Modes()->button(4)->click();
+        w->Types()->button(3)->click();
+        w->PrinterBox()->setEditText(QString::fromUtf8("どこにもない 外字"));
+        for (auto* b : w->findChildren<QPushButton*>()) {
+            if (b->isDefault()) {
+                b->click();
+            }
+        }
+    });
+    EXPECT_EQ(dlg.DoModal(), editor::IDOK);
+    EXPECT_EQ(dlg.m_nMode, 4);
+    EXPECT_EQ(dlg.m_nPrinterType, 3);
+    EXPECT_EQ(dlg.m_strPrinter, platform::Utf8ToCp932("どこにもない 外字"));
+
+    // Cancel leaves the values as they were.
+    CTevixPrintDlg again;
+    again.m_nMode = 0;
+    again.m_nPrinterType = 1;
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_EQ(again.DoModal(), editor::IDCANCEL);
+    EXPECT_EQ(again.m_nMode, 0);
+    EXPECT_EQ(again.m_strPrinter, "");
+    editor::SetPrintDialogRunner(nullptr);
+}
+
+}  // namespace
