@@ -105,3 +105,36 @@ TEST(IniReader, CallbackReadsTheFileAtTheIniPath) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(IniReader, RandomFilesStayInsideExactSizeBuffers) {
+    // Texts built from the pieces the reader reacts to, read into buffers
+    // of exactly outSize bytes on the heap: the sanitizer reports any byte
+    // touched outside them.
+    const std::string longRun(300, 'a');
+    const char* pieces[] = {"[S]", "[T]",      "K",    "KX", "=",
+                            " ",   "+",        "\r\n", "\n", "\r",
+                            "v",   "\x8A\x4F", "\x8A", "\t", longRun.c_str()};
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::string file;
+        int count = static_cast<int>(next() % 40);
+        for (int i = 0; i < count; ++i) {
+            file += pieces[next() % std::size(pieces)];
+        }
+        int outSize = static_cast<int>(next() % 12);
+        auto out = std::make_unique<char[]>(static_cast<std::size_t>(std::max(outSize, 1)));
+        int n = editor::IniLookup(file, "S", "K", outSize ? out.get() : nullptr, outSize);
+        ASSERT_GE(n, 0);
+        if (outSize > 0) {
+            ASSERT_LT(n, outSize) << file;
+        }
+    }
+}
+
+}  // namespace
