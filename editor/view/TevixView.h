@@ -169,6 +169,8 @@ public:
     void EditAtPoint(unsigned flags, ViewPoint point, MouseMessage message);
     void ApplyDotTool(int dx, int dy, std::uint16_t tool);
     void FinishAreaTool();
+    // Asks for the repaint of m_ptCurrent alone, or of the whole matrix.
+    void RepaintDot(bool all);
 
     // ==== Drawing (TevixViewDraw.cpp) =========================================
     // The window the view paints in (not owned; none: repaint requests,
@@ -184,7 +186,7 @@ public:
     void DrawMatrix(platform::Canvas& dc);
     void DrawDots(platform::Canvas& dc, int left, int top, int columns, int rows, int pitch,
                   int gap);
-    // Repaints the matrix area without erasing it.
+    // Repaints the whole matrix area without erasing it.
     void InvalidateMatrix();
     platform::Rect MatrixRegion() const;
     static platform::FontSpec ViewFont();
@@ -254,6 +256,7 @@ public:
     int m_bFullRedraw = 1;        // 0: the next paint draws only m_ptCurrent
     ViewPoint m_ptOrigin{10, 5};  // client position of dot (0, 0)
     ViewPoint m_ptCurrent;        // the dot last edited by the mouse
+    int m_bDotPending = 0;        // a one-dot repaint was asked for and not yet painted
     platform::ViewWindow* m_pWindow = nullptr;
 
     // ---- Editing matrix and its undo copy ------------------------------------

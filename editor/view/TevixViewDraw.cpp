@@ -41,6 +41,9 @@ Rect CTevixView::MatrixRegion() const {
 }
 
 void CTevixView::InvalidateMatrix() {
+    // Whatever changed the matrix, the next paint draws all of it; only the
+    // mouse asks for one dot (RepaintDot), after this.
+    m_bFullRedraw = 1;
     if (m_pWindow) {
         m_pWindow->Invalidate(MatrixRegion(), false);
     }
@@ -94,6 +97,7 @@ void CTevixView::DrawMatrix(Canvas& dc) {
 
     m_bActivated = 0;
     m_bFullRedraw = 1;
+    m_bDotPending = 0;
 }
 
 void CTevixView::DrawDots(Canvas& dc, int left, int top, int columns, int rows, int pitch,

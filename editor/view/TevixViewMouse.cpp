@@ -139,14 +139,18 @@ void CTevixView::EditAtPoint(unsigned, ViewPoint point, MouseMessage message) {
         return;
     }
     m_pDocument->SetModifiedFlag();
+    // Edits that come faster than paints: when a one-dot repaint of another
+    // dot is still waiting, the next paint must draw them all, or the first
+    // dot would stay on the screen as it was.
+    const bool another =
+        m_bDotPending && (m_bFullRedraw || m_ptCurrent.x != d.x || m_ptCurrent.y != d.y);
     m_ptCurrent = d;
     if (down) {
         SaveUndo();
     }
     if (IsAreaTool(m_nTool)) {
         m_ptAnchor = d;
-        m_bFullRedraw = 0;
-        InvalidateMatrix();
+        RepaintDot(another);
     } else if (m_nTool != 0) {
         ApplyDotTool(d.x, d.y, m_nTool);
         m_nTool = 0;
@@ -159,9 +163,14 @@ void CTevixView::EditAtPoint(unsigned, ViewPoint point, MouseMessage message) {
         } else {
             m_matrix(d.x, d.y) = m_byPaint;
         }
-        m_bFullRedraw = 0;
-        InvalidateMatrix();
+        RepaintDot(another);
     }
+}
+
+void CTevixView::RepaintDot(bool all) {
+    InvalidateMatrix();
+    m_bFullRedraw = all ? 1 : 0;
+    m_bDotPending = 1;
 }
 
 void CTevixView::ApplyDotTool(int dx, int dy, std::uint16_t tool) {

@@ -142,8 +142,8 @@ TEST_F(ViewDraw, OneDotRepaintChangesOnlyThatSquareAndPreviewPixel) {
     const std::vector<Color> before = Snapshot();
     view->m_matrix(3, 4) = 1;
     view->m_ptCurrent = {3, 4};
-    view->m_bFullRedraw = 0;
-    view->InvalidateMatrix();
+    view->RepaintDot(false);
+    EXPECT_EQ(window.invalid, (Rect{0, 0, 228, 263}));
     Paint();
     // Nothing else changes; the only pixels that differ are the square
     // (37..44, 41..48) and the preview pixel (30, 241).
@@ -163,9 +163,8 @@ TEST_F(ViewDraw, OneDotRepaintChangesOnlyThatSquareAndPreviewPixel) {
     view->m_matrix(5, 5) = 1;
     view->m_matrix(6, 6) = 1;
     view->m_ptCurrent = {5, 5};
-    view->m_bFullRedraw = 0;
+    view->RepaintDot(false);
     view->OnActivateView(true);
-    view->InvalidateMatrix();
     Paint();
     EXPECT_EQ(canvas.GetPixel(10 + 54, 5 + 54), kBlack);
 }

@@ -117,6 +117,17 @@ TEST_F(ViewMouse, ADragPaintsTheValueOfItsFirstDot) {
     EXPECT_EQ(Black(), (Dots{"0,0", "3,0"}));
 }
 
+TEST_F(ViewMouse, EditsFasterThanPaintsRepaintEveryEditedDot) {
+    view->OnLButtonDown(kHeld, At(0, 0));
+    EXPECT_EQ(view->m_bFullRedraw, 0);
+    view->OnMouseMove(kHeld, At(0, 0));  // the same dot again: still one
+    EXPECT_EQ(view->m_bFullRedraw, 0);
+    view->OnMouseMove(kHeld, At(1, 0));  // a second dot before any paint
+    view->OnMouseMove(kHeld, At(1, 0));
+    EXPECT_EQ(view->m_bFullRedraw, 1);
+    view->OnLButtonUp(0, At(1, 0));
+}
+
 TEST_F(ViewMouse, ADragThatStartsOutsideTheMatrixPaintsNothing) {
     Drag({At(0, 0), At(1, 0)});  // a stroke that leaves a paint value behind
     doc.SetModifiedFlag(false);
