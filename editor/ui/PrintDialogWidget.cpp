@@ -77,6 +77,17 @@ PrintDialogWidget::PrintDialogWidget(CTevixPrintDlg& dlg, QWidget* parent)
                 // field itself is one line high.
                 place(m_printer, c);
                 m_printer->setFixedHeight(m_printer->sizeHint().height());
+                // The field does not scroll: a typed name ends where the
+                // field does, and a keystroke that would pass it is undone.
+                QLineEdit* edit = m_printer->lineEdit();
+                connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString& text) {
+                    const int room = edit->contentsRect().width() - 6;
+                    if (edit->fontMetrics().horizontalAdvance(text) > room) {
+                        edit->setText(m_lastFit);
+                    } else {
+                        m_lastFit = text;
+                    }
+                });
                 break;
             }
             case PrintDlgControlKind::Label: {
@@ -116,6 +127,7 @@ PrintDialogWidget::PrintDialogWidget(CTevixPrintDlg& dlg, QWidget* parent)
     // Into the controls: the preset mode and type, and the preset name.
     Check(m_modes, m_dlg.m_nMode);
     m_printer->setEditText(FromCp932(m_dlg.m_strPrinter));
+    m_lastFit = m_printer->currentText();
     Check(m_types, m_dlg.m_nPrinterType);
     m_dlg.OnInitDialog(*this);
     if (QAbstractButton* first = m_modes->button(0)) {
@@ -135,6 +147,7 @@ void PrintDialogWidget::AddLine(const std::string& cp932) {
 
 void PrintDialogWidget::SelectLine(int index) {
     m_printer->setCurrentIndex(index);
+    m_lastFit = m_printer->currentText();
 }
 
 void PrintDialogWidget::accept() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 #include "editor/dialogs/TevixPrintDlg.h"
 
@@ -34,6 +35,7 @@ private:
     QButtonGroup* m_modes;
     QButtonGroup* m_types;
     QComboBox* m_printer = nullptr;
+    QString m_lastFit;  // the name field's last text that fitted
 };
 
 class QtPrintDialogRunner final : public PrintDialogRunner {

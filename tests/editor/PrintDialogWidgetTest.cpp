@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -69,6 +71,22 @@ TEST_F(PrintDialogWidgetTest, NoPrinterIsReportedAndTheDialogStillOpens) {
     EXPECT_EQ(box.LastText(), "EnumPrinters (Level == 1) returned 0 printers");
     EXPECT_EQ(w.PrinterBox()->count(), 0);
     EXPECT_EQ(w.PrinterBox()->currentText(), "");
+}
+
+TEST_F(PrintDialogWidgetTest, TypedNameStopsAtTheFieldsEnd) {
+    PrintDialogWidget w(dlg, nullptr);
+    w.show();
+    QLineEdit* edit = w.PrinterBox()->lineEdit();
+    edit->setFocus();
+    edit->end(false);
+    for (int i = 0; i < 200; ++i) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_W, Qt::NoModifier, "W");
+        QApplication::sendEvent(edit, &press);
+    }
+    const QString text = edit->text();
+    EXPECT_TRUE(text.startsWith("AlphaW"));
+    EXPECT_LT(text.size(), 205);
+    EXPECT_LE(edit->fontMetrics().horizontalAdvance(text), edit->contentsRect().width());
 }
 
 TEST_F(PrintDialogWidgetTest, OkReturnsTheChoiceAndATypedNameExactly) {
