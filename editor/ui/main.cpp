@@ -1,17 +1,45 @@
 #include <QApplication>
-#include <QMainWindow>
+#include <string>
+#include <vector>
 
-#include "editor/EditorTexts.h"
+#include "editor/app/TevixApp.h"
+#include "editor/ui/JumpDialogWidgets.h"
+#include "editor/ui/PrintDialogWidget.h"
+#include "platform/qt/QtClipboard.h"
+#include "platform/qt/QtFileChooser.h"
+#include "platform/qt/QtHelpViewer.h"
 #include "platform/qt/QtMessageBox.h"
+
+// The application object lives as long as the program.
+editor::CTevixApp theApp;
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     platform::QtMessageBox box;
     platform::SetMessages(&box);
+    platform::QtClipboard clipboard;
+    platform::SetClipboard(&clipboard);
+    platform::QtFileChooser files;
+    platform::SetFileChooser(&files);
+    platform::QtHelpViewer help;
+    platform::SetHelpViewer(&help);
+    editor::QtJumpDialogRunner dialogs;
+    editor::SetJumpDialogRunner(&dialogs);
+    editor::QtPrintDialogRunner printDialog;
+    editor::SetPrintDialogRunner(&printDialog);
 
-    QMainWindow frame;
-    frame.setWindowTitle(QString::fromUtf8(editor::kMainTitle));
-    frame.setGeometry(10, 40, 790, 560);
-    frame.show();
-    return app.exec();
+    std::vector<std::string> args(argv + 1, argv + argc);
+    int rc = 0;
+    if (theApp.InitInstance(args)) {
+        // The last window closed ends the loop, as the main window's close does.
+        rc = QApplication::exec();
+    }
+    theApp.ExitInstance();
+    editor::SetJumpDialogRunner(nullptr);
+    editor::SetPrintDialogRunner(nullptr);
+    platform::SetClipboard(nullptr);
+    platform::SetHelpViewer(nullptr);
+    platform::SetFileChooser(nullptr);
+    platform::SetMessages(nullptr);
+    return rc;
 }

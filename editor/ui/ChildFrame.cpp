@@ -1,0 +1,34 @@
+#include "editor/ui/ChildFrame.h"
+
+#include <QCloseEvent>
+
+#include "editor/ui/MainFrame.h"
+#include "editor/ui/TevixViewWidget.h"
+#include "editor/ui/ToolbarImages.h"
+
+namespace editor {
+
+CChildFrame::CChildFrame(CMainFrame& frame, CTevixDoc& doc)
+    : m_frame(frame), m_doc(doc), m_view(new TevixViewWidget(doc, this)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(DocumentIcon());
+    setWidget(m_view);
+}
+
+CChildFrame::~CChildFrame() {
+    // The view leaves its document before the frame tells the main window,
+    // which may then destroy the document.
+    delete m_view;
+    m_view = nullptr;
+    m_frame.OnChildDestroyed(*this);
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+    if (m_bClosingDocument || m_frame.CanCloseChild(*this)) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+}  // namespace editor

@@ -1,0 +1,270 @@
+// The shell's wiring on the offscreen platform: start-up, document windows,
+// keys, enabling and the command line.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <filesystem>
+#include <fstream>
+
+#include "editor/app/TevixApp.h"
+#include "editor/dialogs/TevixPrintDlg.h"
+#include "editor/ui/ChildFrame.h"
+#include "editor/ui/JumpDialogWidgets.h"
+#include "editor/ui/MainFrame.h"
+#include "editor/ui/TevixViewWidget.h"
+#include "platform/fakes/FakeClipboard.h"
+#include "platform/fakes/FakeFileChooser.h"
+#include "platform/fakes/FakeMessageBox.h"
+#include "platform/fakes/MemoryProfileFiles.h"
+
+namespace editor {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ShellTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (qApp == nullptr) {
+            static int argc = 1;
+            static char name[] = "morvane";
+            static char* argv[] = {name, nullptr};
+            new QApplication(argc, argv);
+        }
+    }
+
+    ~ShellTest() override { app.ExitInstance(); }
+
+    CMainFrame& Frame() { return *app.MainWnd(); }
+
+    // Lets closed windows go, as the event loop would.
+    static void Settle() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    // Sends a key to the active view as the keyboard would.
+    void Press(int key, Qt::KeyboardModifiers mods, const QString& text = {}) {
+        QWidget* target = Frame().ActiveView();
+        ASSERT_NE(target, nullptr);
+        QKeyEvent press(QEvent::KeyPress, key, mods, text);
+        QApplication::sendEvent(target, &press);
+    }
+
+    std::vector<std::string> Titles() {
+        std::vector<std::string> out;
+        for (CChildFrame* c : Frame().Children()) {
+            out.push_back(c->windowTitle().toStdString());
+        }
+        return out;
+    }
+
+    platform::fakes::FakeMessageBox boxes;
+    platform::fakes::FakeFileChooser files;
+    platform::fakes::FakeClipboard clipboard;
+    platform::fakes::MemoryProfileFiles profiles;
+    CTevixApp app;
+};
+
+TEST_F(ShellTest, StartWithoutArgumentShowsTevix1InItsWindows) {
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame& frame = Frame();
+    EXPECT_EQ(Titles(), std::vector<std::string>{"Tevix1"});
+    CChildFrame* child = frame.ActiveChild();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->size(), QSize(776, 456));
+    EXPECT_EQ(frame.pos(), QPoint(10, 40));
+    EXPECT_EQ(frame.size(), QSize(790, 560));
+    EXPECT_TRUE(frame.ToolBar()->isVisible());
+    EXPECT_FALSE(frame.statusBar()->isVisible());
+    EXPECT_EQ(frame.windowTitle().toStdString(), "Zeblor 外字エディタ - Tevix1");
+    // The document menu stands while a document window is active.
+    EXPECT_EQ(frame.menuBar()->actions().size(), 7);
+    EXPECT_EQ(frame.ToolBar()->actions().size(), 27 + 6);
+}
+
+TEST_F(ShellTest, NewAfterACloseIsTevix2) {
+    ASSERT_TRUE(app.InitInstance({}));
+    Frame().OnCommand(ID_FILE_CLOSE);
+    Settle();
+    EXPECT_TRUE(Frame().Children().isEmpty());
+    EXPECT_TRUE(app.Documents().Documents().empty());
+    EXPECT_EQ(Frame().menuBar()->actions().size(), 3);
+    Frame().OnCommand(ID_FILE_NEW);
+    EXPECT_EQ(Titles(), std::vector<std::string>{"Tevix2"});
+}
+
+TEST_F(ShellTest, ABadFileOnTheCommandLineEndsTheProgram) {
+    fs::path bad = fs::temp_directory_path() / "morvane-shell-bad.dat";
+    std::ofstream(bad, std::ios::binary) << std::string("\0\x18", 2) << std::string(14, '\0');
+    EXPECT_FALSE(app.InitInstance({bad.string()}));
+    fs::remove(bad);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "データの誤りです。");
+    EXPECT_EQ(boxes.shown[0].caption, "Tevix");
+}
+
+TEST_F(ShellTest, AnOpenFileIsActivatedNotOpenedTwice) {
+    fs::path file = fs::temp_directory_path() / "morvane-shell-twice.dat";
+    std::ofstream(file, std::ios::binary) << std::string("\x18", 1) << std::string(15, '\0');
+    ASSERT_TRUE(app.InitInstance({file.string()}));
+    Frame().OnCommand(ID_FILE_NEW);
+    EXPECT_EQ(Titles().size(), 2u);
+    files.answers = {file.string()};
+    Frame().OnCommand(ID_FILE_OPEN);
+    fs::remove(file);
+    EXPECT_EQ(Titles().size(), 2u);
+    EXPECT_EQ(Frame().ActiveChild()->windowTitle().toStdString(), "morvane-shell-twice.dat");
+}
+
+TEST_F(ShellTest, CtrlPRunsTheEditorsPrintCommand) {
+    ASSERT_TRUE(app.InitInstance({}));
+    // The editor's print command opens its own dialog, preset from the
+    // application; here it is cancelled.
+    struct Recorder final : PrintDialogRunner {
+        int asked = 0;
+        int presetType = -1;
+        bool RunPrintDialog(CTevixPrintDlg& dlg) override {
+            ++asked;
+            presetType = dlg.m_nPrinterType;
+            return false;
+        }
+    } recorder;
+    app.m_nPrinterType = 2;
+    PrintDialogRunner* previous = SetPrintDialogRunner(&recorder);
+    Press(Qt::Key_P, Qt::ControlModifier);
+    SetPrintDialogRunner(previous);
+    EXPECT_EQ(recorder.asked, 1);
+    EXPECT_EQ(recorder.presetType, 2);
+}
+
+TEST_F(ShellTest, ShiftF4DoesNothing) {
+    ASSERT_TRUE(app.InitInstance({}));
+    CTevixView& view = Frame().ActiveView()->View();
+    view.m_nPage = 3;
+    Press(Qt::Key_F4, Qt::ShiftModifier);
+    EXPECT_EQ(view.m_nPage, 3);
+    EXPECT_EQ(view.m_nMachine, 1);
+    EXPECT_EQ(view.m_nUndoState, 0);
+    EXPECT_EQ(view.m_nTool, 0);
+    EXPECT_FALSE(Frame().ActiveView()->Document().IsModified());
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(ShellTest, KeysReachTheirCommands) {
+    ASSERT_TRUE(app.InitInstance({}));
+    CTevixView& view = Frame().ActiveView()->View();
+    Press(Qt::Key_N, Qt::NoModifier, "n");  // next code
+    EXPECT_EQ(view.m_nIndex, 1);
+    Press(Qt::Key_PageDown, Qt::NoModifier);  // next page
+    EXPECT_EQ(view.m_nPage, 2);
+    Press(Qt::Key_Asterisk, Qt::ShiftModifier, "*");  // AND with the marker
+    EXPECT_EQ(view.m_nUndoState, 1);
+    EXPECT_TRUE(Frame().ActiveView()->Document().IsModified());
+    Press(Qt::Key_N, Qt::ShiftModifier, "N");  // not a key of the table
+    EXPECT_EQ(view.m_nIndex, 0);
+}
+
+TEST_F(ShellTest, UndoIsEnabledOnlyWithAnUndoState) {
+    ASSERT_TRUE(app.InitInstance({}));
+    QAction* undo = Frame().Action(ID_EDIT_UNDO);
+    EXPECT_FALSE(undo->isEnabled());
+    Frame().OnCommand(ID_FLIP_VERTICAL);
+    EXPECT_TRUE(undo->isEnabled());
+    Frame().OnCommand(ID_EDIT_UNDO);
+    EXPECT_FALSE(undo->isEnabled());
+}
+
+TEST_F(ShellTest, PasteIsEnabledOnlyWithAPictureOnTheClipboard) {
+    ASSERT_TRUE(app.InitInstance({}));
+    Frame().UpdateCommandUI();
+    EXPECT_FALSE(Frame().Action(ID_EDIT_PASTE)->isEnabled());
+    EXPECT_FALSE(Frame().Action(ID_AREA_PASTE)->isEnabled());
+    clipboard.picture = platform::MonoImage(8, 8);
+    Frame().UpdateCommandUI();
+    EXPECT_TRUE(Frame().Action(ID_EDIT_PASTE)->isEnabled());
+    EXPECT_TRUE(Frame().Action(ID_AREA_PASTE)->isEnabled());
+    // Paste by its key now reaches the view: the picture's white dots land.
+    Frame().OnCommand(ID_INVERT_ALL);
+    Press(Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_FALSE(Frame().ActiveView()->View().MatrixHasDots());
+    clipboard.picture.reset();
+    Frame().UpdateCommandUI();
+    EXPECT_FALSE(Frame().Action(ID_EDIT_PASTE)->isEnabled());
+}
+
+TEST_F(ShellTest, RecentFilesComeBackAfterARestart) {
+    fs::path dir = fs::temp_directory_path() / "morvane-shell-recent";
+    fs::create_directories(dir);
+    std::vector<std::string> paths;
+    for (int i = 1; i <= 5; ++i) {
+        fs::path p = dir / ("f" + std::to_string(i) + ".dat");
+        std::ofstream(p, std::ios::binary) << std::string("\x18", 1) << std::string(15, '\0');
+        paths.push_back(p.string());
+    }
+    ASSERT_TRUE(app.InitInstance({}));
+    for (const std::string& p : paths) {
+        Frame().OpenDocumentFile(p);
+    }
+    app.ExitInstance();
+
+    CTevixApp restarted;
+    ASSERT_TRUE(restarted.InitInstance({}));
+    const std::vector<std::string> expected = {paths[4], paths[3], paths[2], paths[1]};
+    EXPECT_EQ(restarted.Documents().Recent().Entries(), expected);
+    EXPECT_TRUE(restarted.MainWnd()->Action(ID_FILE_MRU_FILE1 + 3)->isEnabled());
+    restarted.ExitInstance();
+    fs::remove_all(dir);
+}
+
+TEST_F(ShellTest, CodeJumpDialogOpensOnlyTheCurrentSystem) {
+    CCodeDlg dlg;
+    dlg.m_nMode = 2;
+    CodeJumpDialog widget(dlg, nullptr);
+    EXPECT_EQ(widget.windowTitle().toStdString(), "コードジャンプ");
+    for (int id : {CCodeDlg::IDC_SJIS, CCodeDlg::IDC_JIS}) {
+        EXPECT_FALSE(widget.Edit(id)->isEnabled()) << id;
+        EXPECT_FALSE(widget.Label(id + 1)->isEnabled()) << id;
+    }
+    EXPECT_TRUE(widget.Edit(CCodeDlg::IDC_KUTEN)->isEnabled());
+    EXPECT_TRUE(widget.Label(CCodeDlg::IDC_KUTEN_LABEL)->isEnabled());
+    EXPECT_EQ(widget.Edit(CCodeDlg::IDC_KUTEN)->maxLength(), 5);
+    EXPECT_EQ(widget.Label(CCodeDlg::IDC_KUTEN_LABEL)->text().toStdString(), "外字コード(区点)：");
+    widget.Edit(CCodeDlg::IDC_KUTEN)->setText("11994");
+    widget.accept();
+    EXPECT_EQ(widget.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.m_strKuten, "11994");
+}
+
+TEST_F(ShellTest, PageJumpDialogStaysOpenOnABadPage) {
+    CPageDlg dlg;
+    dlg.m_nPage = 3;
+    PageJumpDialog widget(dlg, nullptr);
+    EXPECT_EQ(widget.Edit()->text().toStdString(), "3");
+    widget.Edit()->setText("26");
+    widget.accept();
+    EXPECT_NE(widget.result(), QDialog::Accepted);
+    EXPECT_EQ(boxes.LastText(), "1 から 25 までの整数を入力してください。");
+    EXPECT_EQ(dlg.m_nPage, 3);
+    widget.Edit()->setText("4");
+    widget.accept();
+    EXPECT_EQ(widget.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.m_nPage, 4);
+}
+
+TEST_F(ShellTest, HelpWithoutItsFileSaysSo) {
+    ASSERT_TRUE(app.InitInstance({}));
+    Press(Qt::Key_F1, Qt::NoModifier);
+    EXPECT_EQ(boxes.LastText(), "ヘルプの起動に失敗しました。");
+}
+
+}  // namespace
+}  // namespace editor
