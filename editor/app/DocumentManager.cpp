@@ -16,9 +16,11 @@ DocumentManager::DocumentManager() = default;
 DocumentManager::~DocumentManager() = default;
 
 std::string DocumentManager::AbsolutePath(const std::string& path) {
+    // Links are kept as the user named them, so a document is titled after
+    // the name it was opened by.
     std::error_code ec;
-    fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
-    return ec ? path : p.string();
+    fs::path p = fs::absolute(path, ec);
+    return ec ? path : p.lexically_normal().string();
 }
 
 std::optional<std::string> ChooseSavePath(const std::string& current) {

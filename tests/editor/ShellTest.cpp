@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QToolBar>
 #include <filesystem>
@@ -173,6 +174,13 @@ TEST_F(ShellTest, KeysReachTheirCommands) {
     EXPECT_EQ(view.m_nIndex, 0);
 }
 
+TEST_F(ShellTest, CtrlSWithNothingRegisteredWritesNothing) {
+    ASSERT_TRUE(app.InitInstance({}));
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.LastText(), "書込むデータがありません");
+    EXPECT_TRUE(files.titles.empty());
+}
+
 TEST_F(ShellTest, UndoIsEnabledOnlyWithAnUndoState) {
     ASSERT_TRUE(app.InitInstance({}));
     QAction* undo = Frame().Action(ID_EDIT_UNDO);
@@ -223,6 +231,70 @@ TEST_F(ShellTest, RecentFilesComeBackAfterARestart) {
     EXPECT_TRUE(restarted.MainWnd()->Action(ID_FILE_MRU_FILE1 + 3)->isEnabled());
     restarted.ExitInstance();
     fs::remove_all(dir);
+}
+
+TEST_F(ShellTest, AClickReachesItsDotAndThePaintShowsIt) {
+    ASSERT_TRUE(app.InitInstance({}));
+    TevixViewWidget* widget = Frame().ActiveView();
+    CTevixView& view = widget->View();
+    // Dot (2, 1) lies at the matrix origin plus two and one pitches.
+    const QPoint at(view.m_ptOrigin.x + 2 * view.m_nPitch + 3,
+                    view.m_ptOrigin.y + 1 * view.m_nPitch + 3);
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+    EXPECT_EQ(view.m_matrix(2, 1), 1);
+    EXPECT_TRUE(Frame().Action(ID_EDIT_UNDO)->isEnabled());
+
+    const QImage shot = widget->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(at), QColor(Qt::black));
+    const QPoint blank(at.x() + view.m_nPitch, at.y());
+    EXPECT_EQ(shot.pixelColor(blank), QColor(Qt::white));
+}
+
+TEST_F(ShellTest, SecondWindowsShareTheDocumentAndOnlyTheLastOneAsks) {
+    ASSERT_TRUE(app.InitInstance({}));
+    Frame().OnCommand(ID_WINDOW_NEW);
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Tevix1:1", "Tevix1:2"}));
+    Frame().ActiveView()->Document().SetModifiedFlag();
+    Frame().ActiveChild()->close();
+    Settle();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(Titles(), std::vector<std::string>{"Tevix1"});
+
+    boxes.answers = {platform::MsgAnswer::Cancel};
+    Frame().ActiveChild()->close();
+    Settle();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Tevix1 への変更を保存しますか?");
+    EXPECT_EQ(Titles(), std::vector<std::string>{"Tevix1"});
+
+    // Exit asks again; No lets the program end.
+    boxes.answers = {platform::MsgAnswer::No};
+    EXPECT_TRUE(Frame().close());
+    Settle();
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    EXPECT_TRUE(app.Documents().Documents().empty());
+}
+
+TEST_F(ShellTest, TheStatusBarShowsItsIdleTextAndIndicators) {
+    ASSERT_TRUE(app.InitInstance({}));
+    QStatusBar* bar = Frame().statusBar();
+    EXPECT_FALSE(bar->isVisible());
+    Frame().OnCommand(ID_VIEW_STATUS_BAR);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(Frame().Action(ID_VIEW_STATUS_BAR)->isChecked());
+    EXPECT_EQ(bar->currentMessage().toStdString(), "ﾍﾙﾌﾟを表示するには [F1] を押してください。");
+    std::vector<std::string> panes;
+    for (QLabel* l : bar->findChildren<QLabel*>()) {
+        if (!l->text().isEmpty()) {
+            panes.push_back(l->text().toStdString());
+        }
+    }
+    EXPECT_EQ(panes, (std::vector<std::string>{"ｶﾅ", "CAP", "NUM", "SCRL"}));
 }
 
 TEST_F(ShellTest, CodeJumpDialogOpensOnlyTheCurrentSystem) {
