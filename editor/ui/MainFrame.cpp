@@ -135,6 +135,11 @@ QAction* CMainFrame::MakeAction(CommandId id) {
 
 void CMainFrame::BuildMenuBar(std::span<const MenuEntry> menu) {
     QMenuBar* bar = menuBar();
+    // The old menus may be the sender of the command that led here, so they
+    // go once it has returned.
+    for (QMenu* old : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+        old->deleteLater();
+    }
     bar->clear();
     m_recentPlaceholder = nullptr;
     std::vector<QMenu*> open;
@@ -245,7 +250,8 @@ void CMainFrame::FillWindowList(QMenu* menu) {
     menu->addSeparator()->setProperty("windowList", true);
     int n = 0;
     for (CChildFrame* child : children) {
-        QAction* a = menu->addAction(QString("&%1 %2").arg(++n).arg(child->windowTitle()));
+        QAction* a = menu->addAction(
+            QString("&%1 %2").arg(++n).arg(QString(child->windowTitle()).replace("&", "&&")));
         a->setProperty("windowList", true);
         a->setCheckable(true);
         a->setChecked(child == ActiveChild());
@@ -277,10 +283,10 @@ void CMainFrame::UpdateCommandUI() {
         it.value()->setEnabled(IsCommandEnabled(it.key(), s));
     }
     if (QAction* a = m_actions.value(ID_VIEW_TOOLBAR)) {
-        a->setChecked(m_toolBar && m_toolBar->isVisible());
+        a->setChecked(m_toolBar && !m_toolBar->isHidden());
     }
     if (QAction* a = m_actions.value(ID_VIEW_STATUS_BAR)) {
-        a->setChecked(statusBar()->isVisible());
+        a->setChecked(!statusBar()->isHidden());
     }
 }
 
@@ -396,10 +402,10 @@ void CMainFrame::OnCommand(CommandId id) {
             break;
         }
         case ID_VIEW_TOOLBAR:
-            m_toolBar->setVisible(!m_toolBar->isVisible());
+            m_toolBar->setHidden(!m_toolBar->isHidden());
             break;
         case ID_VIEW_STATUS_BAR:
-            statusBar()->setVisible(!statusBar()->isVisible());
+            statusBar()->setHidden(!statusBar()->isHidden());
             break;
         case ID_WINDOW_NEW:
             if (child) {

@@ -99,8 +99,12 @@ TEST_F(ShellTest, NewAfterACloseIsTevix2) {
     EXPECT_TRUE(Frame().Children().isEmpty());
     EXPECT_TRUE(app.Documents().Documents().empty());
     EXPECT_EQ(Frame().menuBar()->actions().size(), 3);
-    Frame().OnCommand(ID_FILE_NEW);
+    EXPECT_EQ(Frame().Action(ID_APP_ABOUT)->text().toStdString(), "ﾊﾞｰｼﾞｮﾝ情報(Morvane)(&A)...");
+    Frame().Action(ID_FILE_NEW)->trigger();  // as the menu item sends it
+    Settle();
     EXPECT_EQ(Titles(), std::vector<std::string>{"Tevix2"});
+    EXPECT_EQ(Frame().menuBar()->actions().size(), 7);
+    EXPECT_EQ(Frame().Action(ID_APP_ABOUT)->text().toStdString(), "ﾊﾞｰｼﾞｮﾝ情報(Morvane) (&A)...");
 }
 
 TEST_F(ShellTest, ABadFileOnTheCommandLineEndsTheProgram) {
