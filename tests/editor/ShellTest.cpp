@@ -25,6 +25,7 @@
 #include "platform/fakes/FakeFileChooser.h"
 #include "platform/fakes/FakeMessageBox.h"
 #include "platform/fakes/MemoryProfileFiles.h"
+#include "platform/qt/QtHelpViewer.h"
 
 namespace editor {
 namespace {
@@ -337,8 +338,13 @@ TEST_F(ShellTest, PageJumpDialogStaysOpenOnABadPage) {
 }
 
 TEST_F(ShellTest, HelpWithoutItsFileSaysSo) {
+    // The desktop's viewer, from a folder without SUPPORT/MORVANE.CHM.
+    ASSERT_FALSE(fs::exists("SUPPORT/MORVANE.CHM"));
+    platform::QtHelpViewer viewer;
+    platform::HelpViewer* previous = platform::SetHelpViewer(&viewer);
     ASSERT_TRUE(app.InitInstance({}));
     Press(Qt::Key_F1, Qt::NoModifier);
+    platform::SetHelpViewer(previous);
     EXPECT_EQ(boxes.LastText(), "ヘルプの起動に失敗しました。");
 }
 
