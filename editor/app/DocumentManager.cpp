@@ -25,8 +25,8 @@ std::string DocumentManager::AbsolutePath(const std::string& path) {
 
 std::optional<std::string> ChooseSavePath(const std::string& current) {
     std::optional<std::string> path =
-        platform::FileDialogs().ChooseSavePath(std::string(LoadString(AFX_IDS_SAVEFILE)),
-                                               std::string(LoadString(AFX_IDS_ALLFILTER)), current);
+        platform::FileDialogs().ChooseSavePath(std::string(LoadString(IDS_SAVE_FILE)),
+                                               std::string(LoadString(IDS_ALL_FILTER)), current);
     if (path && !path->empty()) {
         return DocumentManager::AbsolutePath(*path);
     }
@@ -74,7 +74,7 @@ bool DocumentManager::SaveModified(CTevixDoc& doc) {
     if (!doc.IsModified()) {
         return true;
     }
-    std::string prompt = FormatString(LoadString(AFX_IDP_ASK_TO_SAVE), Title(doc));
+    std::string prompt = FormatString(LoadString(IDP_ASK_TO_SAVE), Title(doc));
     switch (platform::Messages().Show(kAppName, prompt, platform::MsgIcon::Question,
                                       platform::MsgButtons::YesNoCancel)) {
         case platform::MsgAnswer::No:

@@ -31,7 +31,7 @@ CTevixApp* AfxGetTevixApp() {
 
 void CTevixApp::OnHelpIndex() {
     if (!platform::Help().ShowIndex(m_pszHelpFilePath)) {
-        ShowEditorMessage(LoadString(AFX_IDP_FAILED_TO_LAUNCH_HELP));
+        ShowEditorMessage(LoadString(IDP_HELP_FAILED));
     }
 }
 

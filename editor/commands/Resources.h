@@ -108,21 +108,21 @@ inline constexpr int kToolbarButtonHeight = 15;
 
 inline constexpr int IDS_MAIN_TITLE = 128;
 inline constexpr int IDS_DOCUMENT_STRING = 129;
-inline constexpr int AFX_IDS_APP_TITLE = 57344;
-inline constexpr int AFX_IDS_IDLEMESSAGE = 57345;
+inline constexpr int IDS_APP_TITLE = 57344;
+inline constexpr int IDS_IDLE_MESSAGE = 57345;
 inline constexpr int ID_INDICATOR_EXT = 59136;
 inline constexpr int ID_INDICATOR_CAPS = 59137;
 inline constexpr int ID_INDICATOR_NUM = 59138;
 inline constexpr int ID_INDICATOR_SCRL = 59139;
 inline constexpr int ID_INDICATOR_KANA = 59142;
-inline constexpr int AFX_IDS_OPENFILE = 61440;
-inline constexpr int AFX_IDS_SAVEFILE = 61441;
-inline constexpr int AFX_IDS_ALLFILTER = 61442;
-inline constexpr int AFX_IDP_ASK_TO_SAVE = 61699;
-inline constexpr int AFX_IDP_FAILED_TO_LAUNCH_HELP = 61703;
-inline constexpr int AFX_IDP_PARSE_INT_RANGE = 61714;
-inline constexpr int AFX_IDP_PARSE_STRING_SIZE = 61716;
-inline constexpr int AFX_IDP_PARSE_UINT = 61719;
+inline constexpr int IDS_OPEN_FILE = 61440;
+inline constexpr int IDS_SAVE_FILE = 61441;
+inline constexpr int IDS_ALL_FILTER = 61442;
+inline constexpr int IDP_ASK_TO_SAVE = 61699;
+inline constexpr int IDP_HELP_FAILED = 61703;
+inline constexpr int IDP_PARSE_INT_RANGE = 61714;
+inline constexpr int IDP_PARSE_STRING_SIZE = 61716;
+inline constexpr int IDP_PARSE_UINT = 61719;
 
 // The text of string `id`, or "" when the table has none.
 std::string_view LoadString(int id);

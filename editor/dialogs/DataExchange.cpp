@@ -14,7 +14,7 @@ ExchangeResult CheckMaxChars(int controlId, std::string_view cp932, int maxBytes
         return std::nullopt;
     }
     return ExchangeFailure{
-        controlId, FormatString(LoadString(AFX_IDP_PARSE_STRING_SIZE), std::to_string(maxBytes))};
+        controlId, FormatString(LoadString(IDP_PARSE_STRING_SIZE), std::to_string(maxBytes))};
 }
 
 ExchangeResult ParseUnsigned(int controlId, std::string_view text, int& value) {
@@ -36,7 +36,7 @@ ExchangeResult ParseUnsigned(int controlId, std::string_view text, int& value) {
         ++i;
     }
     if (digits == 0 || i != text.size()) {
-        return ExchangeFailure{controlId, std::string(LoadString(AFX_IDP_PARSE_UINT))};
+        return ExchangeFailure{controlId, std::string(LoadString(IDP_PARSE_UINT))};
     }
     value = static_cast<int>(v);
     return std::nullopt;
@@ -46,7 +46,7 @@ ExchangeResult CheckRange(int controlId, int value, int first, int last) {
     if (value >= first && value <= last) {
         return std::nullopt;
     }
-    return ExchangeFailure{controlId, FormatString(LoadString(AFX_IDP_PARSE_INT_RANGE),
+    return ExchangeFailure{controlId, FormatString(LoadString(IDP_PARSE_INT_RANGE),
                                                    std::to_string(first), std::to_string(last))};
 }
 

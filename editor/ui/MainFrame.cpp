@@ -217,7 +217,7 @@ void CMainFrame::BuildStatusBar() {
 void CMainFrame::ShowStatusIdle(const QString& message) {
     // With no prompt to show, the message pane shows the idle text.
     if (message.isEmpty()) {
-        statusBar()->showMessage(Qs(LoadString(AFX_IDS_IDLEMESSAGE)));
+        statusBar()->showMessage(Qs(LoadString(IDS_IDLE_MESSAGE)));
     }
 }
 
@@ -438,7 +438,7 @@ CChildFrame* CMainFrame::OnFileNew() {
 
 void CMainFrame::OnFileOpen() {
     std::optional<std::string> path = platform::FileDialogs().ChooseOpenPath(
-        std::string(LoadString(AFX_IDS_OPENFILE)), std::string(LoadString(AFX_IDS_ALLFILTER)));
+        std::string(LoadString(IDS_OPEN_FILE)), std::string(LoadString(IDS_ALL_FILTER)));
     if (path) {
         OpenDocumentFile(*path);
     }

@@ -274,12 +274,12 @@ TEST(Strings, PromptsSplitAndFormat) {
     EXPECT_EQ(PromptToolTip(ID_EDIT_UNDO), "元に戻す");
     EXPECT_EQ(PromptStatusText(ID_FILE_MRU_FILE1 + 3), "指定のﾌｧｲﾙを開く");
     EXPECT_EQ(PromptToolTip(ID_FILE_MRU_FILE1 + 3), "");
-    EXPECT_EQ(FormatString(LoadString(AFX_IDP_PARSE_INT_RANGE), "1", "25"),
+    EXPECT_EQ(FormatString(LoadString(IDP_PARSE_INT_RANGE), "1", "25"),
               "1 から 25 までの整数を入力してください。");
     EXPECT_EQ(DocumentStringPart(0), "");
     EXPECT_EQ(DocumentStringPart(1), "Tevix");
     EXPECT_EQ(DocumentStringPart(5), "Tevix.Document");
-    EXPECT_EQ(LoadString(AFX_IDS_APP_TITLE), "Tevix");
+    EXPECT_EQ(LoadString(IDS_APP_TITLE), "Tevix");
 }
 
 TEST(Enabling, UndoPasteAndDocumentCommandsFollowTheState) {
