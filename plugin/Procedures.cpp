@@ -67,19 +67,24 @@ private:
 };
 
 // Runs one procedure under the lock and turns any exception into a report
-// and the result 0, so nothing unwinds into the host.
+// and the result 0, so nothing unwinds into the host. The report itself may
+// fail the same way (memory runs out while the box or line is built); that
+// is swallowed after the lock has been given back.
 template <typename Body>
-int32_t RunProcedure(const char* modeText, Body body) {
+int32_t RunProcedure(const char* modeText, Body body) noexcept {
     if (g_procedureLock == nullptr) {
         return 0;
     }
-    std::lock_guard<std::recursive_mutex> hold(*g_procedureLock);
     try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        ReportError(kErrorMemory, modeText);
+        std::lock_guard<std::recursive_mutex> hold(*g_procedureLock);
+        try {
+            return body();
+        } catch (const std::bad_alloc&) {
+            ReportError(kErrorMemory, modeText);
+        } catch (...) {
+            ReportError(kErrorSystem, modeText);
+        }
     } catch (...) {
-        ReportError(kErrorSystem, modeText);
     }
     return 0;
 }

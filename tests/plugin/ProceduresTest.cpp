@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -187,6 +188,26 @@ TEST_F(ProceduresTest, InformationFileFollowsTheHandBack) {
     std::filesystem::remove(path);
     EXPECT_EQ(KORMI_UPR("/F=13"), 1);
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// A box that cannot be shown because memory has run out.
+class OutOfMemoryBox final : public platform::MessageBox {
+public:
+    OutOfMemoryBox() : m_previous(platform::SetMessages(this)) {}
+    ~OutOfMemoryBox() override { platform::SetMessages(m_previous); }
+    platform::MsgAnswer Show(std::string_view, std::string_view, platform::MsgIcon,
+                             platform::MsgButtons) override {
+        throw std::bad_alloc();
+    }
+
+private:
+    platform::MessageBox* m_previous;
+};
+
+TEST_F(ProceduresTest, AReportThatFailsStillEndsTheCallWithZero) {
+    OutOfMemoryBox box;
+    EXPECT_EQ(KORMI_UPR("/Z=1"), 0);
+    EXPECT_EQ(RESET_UPRM("1"), 1);  // the lock was given back
 }
 
 TEST(ModeText, ConvertsByTheCRulesForTextToNumber) {
