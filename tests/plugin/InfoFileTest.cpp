@@ -126,9 +126,14 @@ TEST_F(InfoFileTest, ReplacesAnExistingFile) {
 TEST_F(InfoFileTest, UnwritableFileIsError10) {
     PluginBlock() = GoldenBlockP();
     InfoMode = 1;
-    std::strcpy(InfoFileName, m_dir.File("no-such-folder/info.txt").c_str());
-    WriteInfoFile("-1");
-    EXPECT_EQ(ReportedErrors(boxes), std::vector<int>{10});
+    // A file that cannot be opened, and one that opens but takes no bytes.
+    for (const std::string& path :
+         {m_dir.File("no-such-folder/info.txt"), std::string("/dev/full")}) {
+        boxes.shown.clear();
+        std::strcpy(InfoFileName, path.c_str());
+        WriteInfoFile("-1");
+        EXPECT_EQ(ReportedErrors(boxes), std::vector<int>{10}) << path;
+    }
 }
 
 TEST(InfoText, ValuesByTable) {
