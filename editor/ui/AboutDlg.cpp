@@ -10,6 +10,7 @@ namespace editor {
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ情報(Morvane)"));
+    UseDialogFont(this);
     setFixedSize(DialogUnits(0, 0, 217, 55).size());
     auto* icon = new QLabel(this);
     icon->setGeometry(DialogUnits(11, 17, 20, 20));

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "platform/CodePage.h"
+#include "platform/qt/QtCanvas.h"
 
 namespace editor {
 namespace {
@@ -53,6 +54,11 @@ void Fail(QLineEdit* edit, const ExchangeFailure& failure) {
 
 }  // namespace
 
+void UseDialogFont(QDialog* dialog) {
+    platform::qt::InstallFontStandIns();
+    dialog->setFont(QFont(QString::fromUtf8("ＭＳ Ｐゴシック"), 9));
+}
+
 QRect DialogUnits(int x, int y, int w, int h) {
     // A dialog unit is a quarter of the font's mean character width across
     // and an eighth of its height down: 6 by 12 pixels for the 9-point face.
@@ -63,6 +69,7 @@ QRect DialogUnits(int x, int y, int w, int h) {
 
 CodeJumpDialog::CodeJumpDialog(CCodeDlg& dlg, QWidget* parent) : QDialog(parent), m_dlg(dlg) {
     setWindowTitle(Text("コードジャンプ"));
+    UseDialogFont(this);
     setFixedSize(DialogUnits(0, 0, 187, 93).size());
     // Creation order is the tab order.
     m_sjis = AddEdit(this, 78, 19);
@@ -130,6 +137,7 @@ void CodeJumpDialog::accept() {
 
 PageJumpDialog::PageJumpDialog(CPageDlg& dlg, QWidget* parent) : QDialog(parent), m_dlg(dlg) {
     setWindowTitle(Text("ページジャンプ"));
+    UseDialogFont(this);
     setFixedSize(DialogUnits(0, 0, 187, 93).size());
     m_page = AddEdit(this, 69, 25);
     AddLabel(this, "ページ番号", 21, 27, 44);

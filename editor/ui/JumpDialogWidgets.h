@@ -54,4 +54,8 @@ public:
 // Places a widget by dialog units of the dialogs' 9-point font.
 QRect DialogUnits(int x, int y, int w, int h);
 
+// Gives `dialog` the dialogs' font, "ＭＳ Ｐゴシック" at 9 points (drawn by its
+// installed stand-in).
+void UseDialogFont(QDialog* dialog);
+
 }  // namespace editor
