@@ -11,17 +11,17 @@ constexpr uint8_t kDefaultFs = 28;
 constexpr int kMaxOutCodes = 32;
 constexpr int16_t kMaxFormHeight = 40;
 
-int16_t Fail(int error, const char* modeText) {
+int Fail(int error, const char* modeText) {
     ReportError(error, modeText);
     return -1;
 }
 
-int16_t HandleQuietSwitch(const char*, const char*) {
+int HandleQuietSwitch(const char*, const char*) {
     // Quiet mode was decided before the scan, from the whole string.
     return 0;
 }
 
-int16_t HandleCharSpecSwitch(const char* value, const char* modeText) {
+int HandleCharSpecSwitch(const char* value, const char* modeText) {
     int16_t type = 0;
     int16_t pitch = 0;
     uint8_t size = 0;
@@ -33,43 +33,43 @@ int16_t HandleCharSpecSwitch(const char* value, const char* modeText) {
     b.Set(ppb::CharType, type);
     b.Set(ppb::CharPitchNum, pitch);
     b.Set(ppb::CharSize, size);
-    return static_cast<int16_t>(r);
+    return r;
 }
 
-int16_t HandleFormHeightSwitch(const char* value, const char* modeText) {
+int HandleFormHeightSwitch(const char* value, const char* modeText) {
     int16_t n = 0;
     int r = ScanSwitchNumber(value, n);
     if (r < 0 || n < 0 || n > kMaxFormHeight) {
         return Fail(2, modeText);
     }
     PluginBlock().Set(ppb::FormHeightNum, n);
-    return static_cast<int16_t>(r);
+    return r;
 }
 
-int16_t HandleCharCode(const char* value, const char* modeText, BlockNumber<uint8_t> field,
-                       uint8_t defaultCharacter, int error) {
+int HandleCharCode(const char* value, const char* modeText, BlockNumber<uint8_t> field,
+                   uint8_t defaultCharacter, int error) {
     uint8_t c = 0;
     int r = ParseCharCode(value, c, defaultCharacter);
     if (r < 0) {
         return Fail(error, modeText);
     }
     PluginBlock().Set(field, c);
-    return static_cast<int16_t>(r);
+    return r;
 }
 
-int16_t HandleEscapeCharSwitch(const char* value, const char* modeText) {
+int HandleEscapeCharSwitch(const char* value, const char* modeText) {
     return HandleCharCode(value, modeText, ppb::EscapeChar, kDefaultEscape, 3);
 }
 
-int16_t HandleFsCharSwitch(const char* value, const char* modeText) {
+int HandleFsCharSwitch(const char* value, const char* modeText) {
     return HandleCharCode(value, modeText, ppb::FsChar, kDefaultFs, 4);
 }
 
 // The size switches refuse a numerator whose size in logical units,
 // numerator * UnitScale / denominator, would be negative. A zero
 // denominator gives no size at all and is refused too.
-int16_t HandleSizeSwitch(const char* value, const char* modeText, BlockNumber<int16_t> numerator,
-                         BlockNumber<int16_t> denominator, int error) {
+int HandleSizeSwitch(const char* value, const char* modeText, BlockNumber<int16_t> numerator,
+                     BlockNumber<int16_t> denominator, int error) {
     int16_t n = 0;
     int r = ScanSwitchNumber(value, n);
     if (r < 0) {
@@ -85,26 +85,26 @@ int16_t HandleSizeSwitch(const char* value, const char* modeText, BlockNumber<in
         return Fail(error, modeText);
     }
     b.Set(numerator, n);
-    return static_cast<int16_t>(r);
+    return r;
 }
 
-int16_t HandleCharHeightSwitch(const char* value, const char* modeText) {
+int HandleCharHeightSwitch(const char* value, const char* modeText) {
     return HandleSizeSwitch(value, modeText, ppb::CharHeightNum, ppb::CharHeightDen, 5);
 }
 
-int16_t HandleCharWidthSwitch(const char* value, const char* modeText) {
+int HandleCharWidthSwitch(const char* value, const char* modeText) {
     return HandleSizeSwitch(value, modeText, ppb::CharWidthNum, ppb::CharHeightDen, 6);
 }
 
-int16_t HandleExtPitchSwitch(const char* value, const char* modeText) {
+int HandleExtPitchSwitch(const char* value, const char* modeText) {
     return HandleSizeSwitch(value, modeText, ppb::CharPitchNum, ppb::CharPitchDen, 7);
 }
 
-int16_t HandleExtFormHeightSwitch(const char* value, const char* modeText) {
+int HandleExtFormHeightSwitch(const char* value, const char* modeText) {
     return HandleSizeSwitch(value, modeText, ppb::FormHeightNum, ppb::FormHeightDen, 8);
 }
 
-int16_t HandleEscCommandSwitch(const char* value, const char*) {
+int HandleEscCommandSwitch(const char* value, const char*) {
     PrintParameterBlock& b = PluginBlock();
     uint16_t flags = b.Get(ppb::UserFlagLow);
     // Only an upper-case Y switches the common commands on.
@@ -119,7 +119,7 @@ int16_t HandleEscCommandSwitch(const char* value, const char*) {
     return 0;
 }
 
-int16_t HandleInfoFileSwitch(const char* value, const char* modeText, int16_t mode) {
+int HandleInfoFileSwitch(const char* value, const char* modeText, int16_t mode) {
     char name[kInfoFileNameSize];
     int r = ParseFileName(value, 1, name, sizeof name);
     if (r < 0) {
@@ -132,18 +132,18 @@ int16_t HandleInfoFileSwitch(const char* value, const char* modeText, int16_t mo
         }
     }
     InfoMode = mode;
-    return static_cast<int16_t>(r);
+    return r;
 }
 
-int16_t HandleInfoSwitch(const char* value, const char* modeText) {
+int HandleInfoSwitch(const char* value, const char* modeText) {
     return HandleInfoFileSwitch(value, modeText, 1);
 }
 
-int16_t HandleFullInfoSwitch(const char* value, const char* modeText) {
+int HandleFullInfoSwitch(const char* value, const char* modeText) {
     return HandleInfoFileSwitch(value, modeText, 2);
 }
 
-int16_t HandleOutCodeSwitch(const char* value, const char* modeText) {
+int HandleOutCodeSwitch(const char* value, const char* modeText) {
     PrintParameterBlock& b = PluginBlock();
     uint8_t count = 0;
     b.Set(ppb::OutCodeCount, count);
@@ -161,7 +161,7 @@ int16_t HandleOutCodeSwitch(const char* value, const char* modeText) {
         b.Set(ppb::OutCodeCount, count);
         i += r;
         if (value[i] != ',') {
-            return static_cast<int16_t>(i - 1);
+            return i - 1;
         }
         ++i;
         if (count == kMaxOutCodes) {
@@ -170,7 +170,7 @@ int16_t HandleOutCodeSwitch(const char* value, const char* modeText) {
     }
 }
 
-int16_t HandleUserFlagSwitch(const char* value, const char* modeText) {
+int HandleUserFlagSwitch(const char* value, const char* modeText) {
     PrintParameterBlock& b = PluginBlock();
     int i = 0;
     for (;;) {
@@ -201,7 +201,7 @@ int16_t HandleUserFlagSwitch(const char* value, const char* modeText) {
         b.Set(word, bits);
         i += r;
         if (value[i] != ',') {
-            return static_cast<int16_t>(i - 1);
+            return i - 1;
         }
         ++i;
     }
@@ -260,7 +260,7 @@ int ParseSwitches(const char* text, const SwitchTable& table, const char* modeTe
                 return kParseMissingEquals;
             }
         }
-        const int16_t r = row->handler(p, modeText);
+        const int r = row->handler(p, modeText);
         if (r < 0) {
             return kParseHandlerFailed;
         }

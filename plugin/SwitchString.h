@@ -15,8 +15,10 @@ namespace lanvex {
 // A handler gets the value (which runs to the end of the whole string) and
 // the procedure's mode text for its error reports. It returns the index,
 // from the value's first character, of the last character it consumed (0
-// when it consumed nothing), or -1 after it has reported its error.
-using SwitchHandler = int16_t (*)(const char* value, const char* modeText);
+// when it consumed nothing), or -1 after it has reported its error. The
+// index is a whole int: a value may run past 32767 characters, and a
+// shorter count would wrap into a false failure or a rescan of the value.
+using SwitchHandler = int (*)(const char* value, const char* modeText);
 
 // Value kinds: '0' the value follows the letter; '1' "=" must follow the
 // letter; '2' "=" may follow the letter and is skipped.

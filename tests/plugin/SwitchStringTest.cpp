@@ -123,6 +123,10 @@ TEST_F(SwitchStringTest, ValuesByTable) {
           {FIELD(FormHeightNum), 30}}},
         {"/! /F=12", {{FIELD(FormHeightNum), 12}}},
         {"/P= /E=30 NAME", {{FIELD(EscapeChar), 0}}},  // the passed-over switch is not applied
+        // Values longer than a 16-bit count.
+        {"/F=" + std::string(40000, '0') + "12", {{FIELD(FormHeightNum), 12}}},
+        {"/P= " + std::string(10000, ' ') + "/F=5" + std::string(60000, ' ') + "NAME",
+         {{FIELD(FormHeightNum), 20}}},
     };
     for (const Case& c : cases) {
         PluginBlock() = lanvex_test::UsualBlock();
