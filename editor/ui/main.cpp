@@ -9,6 +9,7 @@
 #include "platform/qt/QtFileChooser.h"
 #include "platform/qt/QtHelpViewer.h"
 #include "platform/qt/QtMessageBox.h"
+#include "platform/qt/QtPrinterSystem.h"
 
 // The application object lives as long as the program.
 editor::CTevixApp theApp;
@@ -27,6 +28,10 @@ int main(int argc, char* argv[]) {
     editor::SetJumpDialogRunner(&dialogs);
     editor::QtPrintDialogRunner printDialog;
     editor::SetPrintDialogRunner(&printDialog);
+    // The print service's printers, unless a printer description file
+    // named in the environment takes their place.
+    platform::QtPrinterSystem printers;
+    platform::InstallPrinterSystem(printers);
 
     std::vector<std::string> args(argv + 1, argv + argc);
     int rc = 0;
@@ -37,6 +42,7 @@ int main(int argc, char* argv[]) {
     theApp.ExitInstance();
     editor::SetJumpDialogRunner(nullptr);
     editor::SetPrintDialogRunner(nullptr);
+    platform::SetPrinters(nullptr);
     platform::SetClipboard(nullptr);
     platform::SetHelpViewer(nullptr);
     platform::SetFileChooser(nullptr);
