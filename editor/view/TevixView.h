@@ -256,7 +256,7 @@ public:
     int m_bFullRedraw = 1;        // 0: the next paint draws only m_ptCurrent
     ViewPoint m_ptOrigin{10, 5};  // client position of dot (0, 0)
     ViewPoint m_ptCurrent;        // the dot last edited by the mouse
-    int m_bDotPending = 0;        // a one-dot repaint was asked for and not yet painted
+    int m_bRepaintPending = 0;    // a matrix repaint was asked for and not yet painted
     platform::ViewWindow* m_pWindow = nullptr;
 
     // ---- Editing matrix and its undo copy ------------------------------------

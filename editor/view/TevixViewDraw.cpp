@@ -44,6 +44,7 @@ void CTevixView::InvalidateMatrix() {
     // Whatever changed the matrix, the next paint draws all of it; only the
     // mouse asks for one dot (RepaintDot), after this.
     m_bFullRedraw = 1;
+    m_bRepaintPending = 1;
     if (m_pWindow) {
         m_pWindow->Invalidate(MatrixRegion(), false);
     }
@@ -55,14 +56,20 @@ void CTevixView::DrawMatrix(Canvas& dc) {
     const int y0 = m_ptOrigin.y;
     const int right = x0 + p * m_nWidth;
     const int bottom = y0 + p * m_nHeight;
-    const bool full = m_bFullRedraw || m_bActivated;
+    // A paint that reaches beyond the matrix region was asked for by more
+    // than a one-dot edit (the whole view, perhaps erased first): it draws
+    // every dot.
+    const Rect clip = dc.ClipBox();
+    const Rect region = MatrixRegion();
+    const bool full = m_bFullRedraw || m_bActivated || clip.Intersect(region) != clip;
+    m_bFullRedraw = full ? 1 : 0;
 
     const Pen oldPen = dc.SelectPen(Pen::Black);
     if (full) {
         // A partial paint erases nothing: the other dots stay as they are.
         dc.SelectPen(Pen::White);
         const Brush oldBrush = dc.SelectBrush(Brush::White);
-        dc.Rectangle(dc.ClipBox());
+        dc.Rectangle(clip);
         dc.SelectPen(Pen::Black);
         dc.SelectBrush(Brush::Gray);
         dc.Rectangle({x0 - 2, y0 - 2, right + 2, bottom + 2});
@@ -97,7 +104,7 @@ void CTevixView::DrawMatrix(Canvas& dc) {
 
     m_bActivated = 0;
     m_bFullRedraw = 1;
-    m_bDotPending = 0;
+    m_bRepaintPending = 0;
 }
 
 void CTevixView::DrawDots(Canvas& dc, int left, int top, int columns, int rows, int pitch,

@@ -139,11 +139,11 @@ void CTevixView::EditAtPoint(unsigned, ViewPoint point, MouseMessage message) {
         return;
     }
     m_pDocument->SetModifiedFlag();
-    // Edits that come faster than paints: when a one-dot repaint of another
-    // dot is still waiting, the next paint must draw them all, or the first
-    // dot would stay on the screen as it was.
+    // Edits that come faster than paints: when a repaint of the whole matrix
+    // or of another dot is still waiting, the next paint must draw them all,
+    // or what that repaint was for would stay on the screen as it was.
     const bool another =
-        m_bDotPending && (m_bFullRedraw || m_ptCurrent.x != d.x || m_ptCurrent.y != d.y);
+        m_bRepaintPending && (m_bFullRedraw || m_ptCurrent.x != d.x || m_ptCurrent.y != d.y);
     m_ptCurrent = d;
     if (down) {
         SaveUndo();
@@ -170,7 +170,6 @@ void CTevixView::EditAtPoint(unsigned, ViewPoint point, MouseMessage message) {
 void CTevixView::RepaintDot(bool all) {
     InvalidateMatrix();
     m_bFullRedraw = all ? 1 : 0;
-    m_bDotPending = 1;
 }
 
 void CTevixView::ApplyDotTool(int dx, int dy, std::uint16_t tool) {

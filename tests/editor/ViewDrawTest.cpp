@@ -169,6 +169,32 @@ TEST_F(ViewDraw, OneDotRepaintChangesOnlyThatSquareAndPreviewPixel) {
     EXPECT_EQ(canvas.GetPixel(10 + 54, 5 + 54), kBlack);
 }
 
+TEST_F(ViewDraw, AClickBeforeAPendingPaintKeepsThatPaintWhole) {
+    // A command's matrix repaint, then a click before the paint came: the
+    // paint shows the command's change as well as the clicked dot.
+    view->m_matrix(20, 20) = 1;
+    view->FlipVertical();  // (20, 20) -> (20, 3)
+    view->InvalidateMatrix();
+    view->OnLButtonDown(kMouseLeftButton, {10 + 2, 5 + 2});
+    view->OnLButtonUp(0, {10 + 2, 5 + 2});
+    Paint();
+    EXPECT_EQ(canvas.GetPixel(10, 5), kBlack);              // the clicked dot (0, 0)
+    EXPECT_EQ(canvas.GetPixel(10 + 180, 5 + 27), kBlack);   // (20, 3)
+    EXPECT_EQ(canvas.GetPixel(10 + 180, 5 + 180), kWhite);  // (20, 20)
+
+    // The whole view erased, then a click before the paint: the matrix is
+    // drawn whole again on the erased picture.
+    window.InvalidateAll(true);
+    view->OnLButtonDown(kMouseLeftButton, {10 + 9 + 2, 5 + 2});
+    view->OnLButtonUp(0, {10 + 9 + 2, 5 + 2});
+    Paint();
+    EXPECT_EQ(canvas.GetPixel(19, 5), kBlack);  // the clicked dot (1, 0)
+    EXPECT_EQ(canvas.GetPixel(10, 5), kBlack);
+    EXPECT_EQ(canvas.GetPixel(10 + 180, 5 + 27), kBlack);
+    EXPECT_EQ(canvas.GetPixel(9, 5), kGray);
+    EXPECT_EQ(canvas.GetPixel(8, 3), kBlack);
+}
+
 TEST_F(ViewDraw, CodeTableShowsThePageInEachDisplaySystem) {
     view->m_nPage = 7;
     struct Case {
