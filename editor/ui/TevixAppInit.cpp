@@ -6,6 +6,7 @@
 
 #include "editor/app/TevixApp.h"
 #include "editor/ui/ChildFrame.h"
+#include "editor/ui/CommandLinePrint.h"
 #include "editor/ui/MainFrame.h"
 
 namespace editor {
@@ -38,6 +39,11 @@ bool CTevixApp::InitInstance(const std::vector<std::string>& args) {
         return false;
     }
     m_pMainWnd = frame;
+
+    // A print request prints with the main window hidden and ends the program.
+    if (std::optional<PrintRequest> request = FindPrintRequest(args)) {
+        return PrintFromCommandLine(*frame, *request);
+    }
 
     // The first argument that is not a switch names the file to open.
     std::string path;
