@@ -1,5 +1,7 @@
 #include "platform/Clipboard.h"
 
+#include "platform/FacilitySlot.h"
+
 namespace platform {
 namespace {
 
@@ -13,18 +15,16 @@ public:
 };
 
 UnavailableClipboard g_unavailable;
-Clipboard* g_clipboard = &g_unavailable;
+constinit FacilitySlot<Clipboard> g_clipboard{g_unavailable};
 
 }  // namespace
 
 Clipboard& SystemClipboard() {
-    return *g_clipboard;
+    return g_clipboard.Get();
 }
 
 Clipboard* SetClipboard(Clipboard* clipboard) {
-    Clipboard* old = g_clipboard;
-    g_clipboard = clipboard ? clipboard : &g_unavailable;
-    return old == &g_unavailable ? nullptr : old;
+    return g_clipboard.Set(clipboard);
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/DocumentFile.h"
 
+#include "platform/FacilitySlot.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -180,7 +182,7 @@ public:
 };
 
 PosixDocumentFiles g_posixFiles;
-DocumentFiles* g_files = &g_posixFiles;
+constinit FacilitySlot<DocumentFiles> g_files{g_posixFiles};
 
 }  // namespace
 
@@ -189,13 +191,11 @@ DocumentFiles& PosixFiles() {
 }
 
 DocumentFiles& Files() {
-    return *g_files;
+    return g_files.Get();
 }
 
 DocumentFiles* SetFiles(DocumentFiles* files) {
-    DocumentFiles* old = g_files;
-    g_files = files ? files : &g_posixFiles;
-    return old == &g_posixFiles ? nullptr : old;
+    return g_files.Set(files);
 }
 
 }  // namespace platform

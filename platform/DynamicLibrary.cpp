@@ -1,5 +1,7 @@
 #include "platform/DynamicLibrary.h"
 
+#include "platform/FacilitySlot.h"
+
 #include <dlfcn.h>
 #include <link.h>
 #include <unistd.h>
@@ -71,18 +73,16 @@ public:
 };
 
 SystemLoader g_systemLoader;
-DynamicLibrary* g_loader = &g_systemLoader;
+constinit FacilitySlot<DynamicLibrary> g_loader{g_systemLoader};
 
 }  // namespace
 
 DynamicLibrary& Libraries() {
-    return *g_loader;
+    return g_loader.Get();
 }
 
 DynamicLibrary* SetLibraries(DynamicLibrary* loader) {
-    DynamicLibrary* old = g_loader;
-    g_loader = loader ? loader : &g_systemLoader;
-    return old == &g_systemLoader ? nullptr : old;
+    return g_loader.Set(loader);
 }
 
 std::string ProgramDirectory() {

@@ -1,5 +1,7 @@
 #include "platform/FileChooser.h"
 
+#include "platform/FacilitySlot.h"
+
 namespace platform {
 namespace {
 
@@ -15,18 +17,16 @@ public:
 };
 
 CancellingChooser g_cancel;
-FileChooser* g_chooser = &g_cancel;
+constinit FacilitySlot<FileChooser> g_chooser{g_cancel};
 
 }  // namespace
 
 FileChooser& FileDialogs() {
-    return *g_chooser;
+    return g_chooser.Get();
 }
 
 FileChooser* SetFileChooser(FileChooser* chooser) {
-    FileChooser* old = g_chooser;
-    g_chooser = chooser ? chooser : &g_cancel;
-    return old == &g_cancel ? nullptr : old;
+    return g_chooser.Set(chooser);
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/HelpViewer.h"
 
+#include "platform/FacilitySlot.h"
+
 namespace platform {
 namespace {
 
@@ -9,18 +11,16 @@ public:
 };
 
 NoHelpViewer g_noHelp;
-HelpViewer* g_help = &g_noHelp;
+constinit FacilitySlot<HelpViewer> g_help{g_noHelp};
 
 }  // namespace
 
 HelpViewer& Help() {
-    return *g_help;
+    return g_help.Get();
 }
 
 HelpViewer* SetHelpViewer(HelpViewer* viewer) {
-    HelpViewer* old = g_help;
-    g_help = viewer ? viewer : &g_noHelp;
-    return old == &g_noHelp ? nullptr : old;
+    return g_help.Set(viewer);
 }
 
 }  // namespace platform

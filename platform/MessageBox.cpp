@@ -1,5 +1,7 @@
 #include "platform/MessageBox.h"
 
+#include "platform/FacilitySlot.h"
+
 #include <cstdio>
 
 namespace platform {
@@ -16,18 +18,16 @@ public:
 };
 
 StderrMessageBox g_stderrBox;
-MessageBox* g_box = &g_stderrBox;
+constinit FacilitySlot<MessageBox> g_box{g_stderrBox};
 
 }  // namespace
 
 MessageBox& Messages() {
-    return *g_box;
+    return g_box.Get();
 }
 
 MessageBox* SetMessages(MessageBox* box) {
-    MessageBox* old = g_box;
-    g_box = box ? box : &g_stderrBox;
-    return old == &g_stderrBox ? nullptr : old;
+    return g_box.Set(box);
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/Profile.h"
 
+#include "platform/FacilitySlot.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -404,18 +406,16 @@ public:
 };
 
 DiskProfileFiles g_disk;
-ProfileFiles* g_files = &g_disk;
+constinit FacilitySlot<ProfileFiles> g_files{g_disk};
 
 }  // namespace
 
 ProfileFiles& ProfileStorage() {
-    return *g_files;
+    return g_files.Get();
 }
 
 ProfileFiles* SetProfileStorage(ProfileFiles* files) {
-    ProfileFiles* old = g_files;
-    g_files = files ? files : &g_disk;
-    return old == &g_disk ? nullptr : old;
+    return g_files.Set(files);
 }
 
 std::string Profile::GetString(std::string_view section, std::string_view key, std::string_view def,
