@@ -69,7 +69,11 @@ int CTevixView::OpenPrintDriver(int mode) {
     g_szIniPath = dir + kIniFileName;
     InitPrintParameters();
     if (mode != 0) {
-        g_printParams.SetText(ppb::TevixFile, kTempPatternFile);
+        // The name and its terminator only: the rest of the field goes back
+        // to the library as it gave it, like every byte the editor does not set.
+        static_assert(sizeof kTempPatternFile <= ppb::TevixFile.size);
+        std::memcpy(g_printParams.data() + ppb::TevixFile.offset, kTempPatternFile,
+                    sizeof kTempPatternFile);
     }
     if (auto setall = platform::EntryAs<kvdef32::SetAllFn>(g_hAuxLib, kvdef32::kSetAllEntry)) {
         setall(g_printParams.data(), -1.0, 0);

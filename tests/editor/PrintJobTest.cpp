@@ -80,7 +80,8 @@ protected:
             seen.given.data()[i] = static_cast<unsigned char>(0xC3 ^ i);
         }
         seen.given.Set(ppb::SpecSeparator, ',');
-        seen.given.SetText(ppb::TevixFile, "library.dat");
+        // A name whose field goes on with the library's bytes after its end.
+        std::memcpy(seen.given.data() + ppb::TevixFile.offset, "library.dat", 12);
         AddKvdef32();
         AddKvdrv32();
     }
@@ -159,9 +160,10 @@ TEST_F(PrintJob, CallsTheLibrariesInOrderAndSetsOnlyItsFields) {
     // The second hand-back names the temporary file; nothing else changes,
     // and the rest of the name field stays as the library gave it.
     PrintParameterBlock second = seen.setBlocks[1];
-    EXPECT_EQ(second.Text(ppb::TevixFile), "PrnTevix.tmp");
-    second.SetText(ppb::TevixFile, "");
-    expected.SetText(ppb::TevixFile, "");
+    const std::size_t named = sizeof editor::kTempPatternFile;
+    EXPECT_EQ(second.Bytes(ppb::TevixFile.offset, named), std::string_view("PrnTevix.tmp", named));
+    std::memcpy(second.data() + ppb::TevixFile.offset, expected.data() + ppb::TevixFile.offset,
+                named);
     EXPECT_EQ(second, expected);
     EXPECT_FALSE(TempFileExists());
 }
