@@ -126,15 +126,17 @@ int IniLookup(std::string_view file, const char* section, const char* key, char*
         if (!out || outSize <= 0) {
             return 0;
         }
+        // The blank after "=" and the line end are dropped before the value
+        // is fitted to out, so a value that fits arrives whole.
         std::string_view value = std::string_view(line).substr(eq + 1);
+        if (!value.empty() && value.front() == ' ') {
+            value.remove_prefix(1);
+        }
+        value = value.substr(0, value.find('\r'));
         std::size_t n = platform::Cp932FitLength(value, static_cast<std::size_t>(outSize) - 1);
         std::memset(out, 0, static_cast<std::size_t>(outSize));
         std::memcpy(out, value.data(), n);
-        StripLeadingBlank(out);
-        if (char* cr = std::strchr(out, '\r')) {
-            *cr = '\0';
-        }
-        return static_cast<int>(std::strlen(out));
+        return static_cast<int>(n);
     }
 }
 

@@ -67,6 +67,9 @@ TEST(IniReader, NeverWritesOrReadsPastItsBuffers) {
     EXPECT_EQ(IniLookup("[S]\r\nK=abcdef\r\n", "S", "K", out, 4), 3);
     EXPECT_STREQ(out, "abc");
     EXPECT_EQ(out[4], '#');
+    // One that fits arrives whole, though its blank and line end do not.
+    EXPECT_EQ(IniLookup("[S]\r\nK = abc\r\n", "S", "K", out, 4), 3);
+    EXPECT_STREQ(out, "abc");
     EXPECT_EQ(IniLookup("[S]\r\nK=ab\x8A\x4F\r\n", "S", "K", out, 4), 2);
     EXPECT_STREQ(out, "ab");
     EXPECT_EQ(IniLookup("[S]\r\nK=v\r\n", "S", "K", out, 0), 0);
