@@ -7,8 +7,8 @@
 #include <type_traits>
 
 extern "C" {
-// Opens a print job. Arguments: 0; the calling window; the driver
-// specification ("KVDRV32", separator, printer name, separator, type code);
+// Opens a print job. Arguments: 0; the calling window; the driver string
+// ("KVDRV32", separator, printer name, separator, type code);
 // the program instance; the job title; 0; 0.0; "". Non-zero: the job is open.
 int kvprint_open(std::int32_t zero, void* window, const char* driverSpec, void* instance,
                  const char* title, std::int32_t zero2, double zero3, const char* empty);

@@ -1,11 +1,11 @@
 // Our own print driver in place of KVDRV32: it prints nothing, but writes
 // each job's bytes, exactly as received, to a file, and records the driver
-// specification and the job title beside it.
+// string and the job title beside it.
 //
 // Environment (read when a job opens):
 //   KVDRV32_OUTPUT       the file that receives the job's bytes; emptied at
 //                        each open (default "KVDRV32.out" in the current
-//                        folder). The specification and title go to the same
+//                        folder). The driver string and title go to the same
 //                        name with ".job" appended, as "spec=" and "title="
 //                        lines.
 //   KVDRV32_JOURNAL      file to which open, refusals and close append a line

@@ -1,6 +1,6 @@
 // The state and helpers of one print through the print libraries: the
 // parameter block handed to KVDEF32, the library handles, the reader of
-// VELTRO.INI that KVDEF32 borrows, the driver specification, the temporary
+// VELTRO.INI that KVDEF32 borrows, the driver string, the temporary
 // pattern file, and the application's printer choice. The print operations
 // themselves are members of CTevixView (TevixViewPrint.cpp and
 // TevixViewSheets.cpp).
@@ -31,7 +31,7 @@ inline constexpr std::size_t kIniReadSize = 256;   // one read: 255 bytes and a 
 inline constexpr std::size_t kIniSectionHeaderSize = 264;
 
 // Printer types as the print dialog numbers them, and the code each puts
-// at the end of the driver specification.
+// at the end of the driver string.
 inline constexpr const char* kPrinterTypeCodes[] = {"E1", "N1", "F1", "I1"};
 
 // ---- Static state of printing (one for the program; zero at start) ----------
@@ -64,7 +64,7 @@ int IniLookup(std::string_view file, const char* section, const char* key, char*
 extern "C" int IniReadCallback(std::int32_t first, const char* section, const char* key, char* out,
                                int outSize);
 
-// ---- Driver specification ------------------------------------------------------------
+// ---- Driver string -------------------------------------------------------------------
 // "KVDRV32", the separator (nothing when it is 0), the printer name, the
 // separator again, and the code of the printer type (nothing for an unknown
 // type). Nothing when the result would not fit in kDriverSpecSize bytes with

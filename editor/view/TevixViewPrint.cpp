@@ -100,7 +100,7 @@ int CTevixView::OpenPrintDriver(int mode) {
                         app ? app->m_nPrinterType : 0);
     auto open = platform::EntryAs<kvdrv32::OpenFn>(g_hDriverLib, kvdrv32::kOpenEntry);
     if (!spec || !open) {
-        // A name too long for the driver specification is not cut: a cut name
+        // A name too long for the driver string is not cut: a cut name
         // could name another printer. The driver never sees it.
         g_szDriverSpec[0] = '\0';
         ShowEditorMessage(kBadPrinterSettings);

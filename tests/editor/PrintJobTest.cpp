@@ -312,7 +312,7 @@ TEST_F(PrintJob, BytesTravelAsZeroTo255) {
     EXPECT_EQ(highest, 0xFCu);  // the lead byte of FC9E, not sign-extended
 }
 
-TEST_F(PrintJob, DriverSpecificationFromSeparatorPrinterAndType) {
+TEST_F(PrintJob, DriverStringFromSeparatorPrinterAndType) {
     struct Case {
         char separator;
         const char* printer;
@@ -334,7 +334,7 @@ TEST_F(PrintJob, DriverSpecificationFromSeparatorPrinterAndType) {
     }
 }
 
-TEST_F(PrintJob, PrinterNameTooLongForTheSpecificationIsRefusedNotCut) {
+TEST_F(PrintJob, PrinterNameTooLongForTheDriverStringIsRefusedNotCut) {
     app.m_strPrinter = std::string(250, 'P');
     app.m_nPrinterType = 0;
     view->PrintPatterns(1);
