@@ -8,7 +8,7 @@
 #include <QPrinter>
 #include <filesystem>
 
-#include "../support/ScratchDir.h"
+#include "../support/TempDir.h"
 #include "editor/app/TevixApp.h"
 #include "editor/ui/CommandLinePrint.h"
 #include "editor/ui/MainFrame.h"
@@ -73,7 +73,7 @@ protected:
     }
     std::string File() const { return dir.File("glyphs.dat"); }
 
-    kit_test::ScratchDir dir;
+    kit_test::TempDir dir;
     platform::fakes::FakeMessageBox boxes;
     platform::fakes::MemoryProfileFiles profiles;
     std::vector<std::string> asked;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "../support/ScratchDir.h"
+#include "../support/TempDir.h"
 #include "editor/view/PrintJob.h"
 
 namespace {
@@ -95,7 +95,7 @@ TEST(IniReader, NeverWritesOrReadsPastItsBuffers) {
 }
 
 TEST(IniReader, CallbackReadsTheFileAtTheIniPath) {
-    kit_test::ScratchDir dir;
+    kit_test::TempDir dir;
     editor::g_szIniPath = dir.File("VELTRO.INI");
     char out[16] = {};
     EXPECT_EQ(IniReadCallback(0, "S", "K", out, sizeof out), -2);

@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "../support/ScratchDir.h"
+#include "../support/TempDir.h"
 #include "editor/app/TevixApp.h"
 #include "editor/ui/MainFrame.h"
 #include "editor/ui/PrintDialogWidget.h"
@@ -56,7 +56,7 @@ protected:
         QApplication::sendEvent(target, &press);
     }
 
-    kit_test::ScratchDir dir;
+    kit_test::TempDir dir;
     ScopedEnv out{"KVDRV32_OUTPUT", dir.File("driver.out")};
     platform::fakes::FakeMessageBox boxes;
     platform::fakes::MemoryProfileFiles profiles;

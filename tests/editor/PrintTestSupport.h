@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "../support/ScratchDir.h"
+#include "../support/TempDir.h"
 #include "editor/app/TevixApp.h"
 #include "editor/view/PrintJob.h"
 #include "editor/view/TevixView.h"
@@ -48,7 +48,7 @@ protected:
                std::filesystem::file_type::not_found;
     }
 
-    ScratchDir dir;
+    TempDir dir;
     platform::fakes::FakeMessageBox box;
     editor::CTevixApp app;  // keeps the printer choice
     editor::CTevixDoc doc;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/ScratchDir.h"
+#include "../support/TempDir.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST(PrinterSystem, DescriptionCanMakeListingsFail) {
 }
 
 TEST(PrinterSystem, EnvironmentFileReplacesAndInstalledSystemWins) {
-    kit_test::ScratchDir dir;
+    kit_test::TempDir dir;
     kit_test::WriteFile(dir.File("printers"), "printer=FromFile\ndefault=FromFile\n");
     {
         EXPECT_TRUE(platform::Printers().LocalPrinters(2).printers.empty());

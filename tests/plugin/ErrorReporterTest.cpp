@@ -10,7 +10,7 @@
 
 #include "platform/CodePage.h"
 #include "tests/plugin/PluginTestSupport.h"
-#include "tests/support/ScratchDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ protected:
     }
     std::string Log() const { return kit_test::ReadFile(m_dir.File(LogFileName())); }
 
-    kit_test::ScratchDir m_dir;
+    kit_test::TempDir m_dir;
     std::filesystem::path m_oldDir;
     std::optional<kit_test::ScopedEnv> m_tz;
     TimeSource m_oldClock = nullptr;

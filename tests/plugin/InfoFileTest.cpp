@@ -8,7 +8,7 @@
 
 #include "platform/CodePage.h"
 #include "tests/plugin/PluginTestSupport.h"
-#include "tests/support/ScratchDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ protected:
         WriteInfoFile("-1");
         return kit_test::ReadFile(path);
     }
-    kit_test::ScratchDir m_dir;
+    kit_test::TempDir m_dir;
 };
 
 TEST_F(InfoFileTest, GoldenFiles) {

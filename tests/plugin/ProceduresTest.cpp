@@ -12,7 +12,7 @@
 
 #include "plugin/Binding.h"
 #include "tests/plugin/PluginTestSupport.h"
-#include "tests/support/ScratchDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -174,7 +174,7 @@ TEST_F(ProceduresTest, StyleProceduresAreNotBuiltYet) {
 }
 
 TEST_F(ProceduresTest, InformationFileFollowsTheHandBack) {
-    kit_test::ScratchDir dir;
+    kit_test::TempDir dir;
     const std::string path = dir.File("info.txt");
     EXPECT_EQ(KORMI_UPR(("/F=12 /@=\"" + path + "\"").c_str()), 1);
     const std::string text = kit_test::ReadFile(path);

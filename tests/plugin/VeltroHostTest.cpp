@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/PrintParameterBlock.h"
-#include "tests/support/ScratchDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ PrintParameterBlock ReadBlock(const std::string& path) {
 }
 
 TEST(VeltroHost, SwitchesReachTheParameterLibrary) {
-    kit_test::ScratchDir dir;
+    kit_test::TempDir dir;
     const std::string before = dir.File("before.bin");
     const std::string after = dir.File("after.bin");
     HostRun r = Host({"./liblanvex.so", ":save", "3", before, "KORMI_UPRM",
@@ -122,7 +122,7 @@ TEST(VeltroHost, OldLibraryVersionRefusesChangesButNotResets) {
 }
 
 TEST(VeltroHost, LogOutWritesTheLogFileInTheCurrentFolder) {
-    kit_test::ScratchDir dir;
+    kit_test::TempDir dir;
     kit_test::ScopedEnv logOut("KVDEF32_LOGOUT", "1");
     const std::string plugin = std::filesystem::current_path().string() + "/liblanvex.so";
     HostRun r = Host({plugin, "KORMI_UPRM", "/Z=1", "7"}, dir.path().string());

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "../support/ScratchDir.h"
+#include "../support/TempDir.h"
 #include "common/Kvdef32.h"
 #include "common/Kvdrv32.h"
 #include "common/PrintParameterBlock.h"
@@ -13,7 +13,7 @@ namespace {
 
 using kit_test::ReadFile;
 using kit_test::ScopedEnv;
-using kit_test::ScratchDir;
+using kit_test::TempDir;
 using platform::EntryAs;
 
 class Loaded {
@@ -74,7 +74,7 @@ TEST(Kvdef32StandIn, StartsFromDefaultsAndKeepsOneBlockPerMode) {
 }
 
 TEST(Kvdef32StandIn, ReadsItsSettingsThroughTheReaderAndJournalsEveryCall) {
-    ScratchDir dir;
+    TempDir dir;
     ScopedEnv journal("KVDEF32_JOURNAL", dir.File("journal"));
     Loaded lib(kvdef32::kLibraryFile);
     g_readerCalls = 0;
@@ -103,7 +103,7 @@ TEST(Kvdef32StandIn, ReadsItsSettingsThroughTheReaderAndJournalsEveryCall) {
 }
 
 TEST(Kvdrv32StandIn, WritesTheJobAndRecordsSpecAndTitle) {
-    ScratchDir dir;
+    TempDir dir;
     ScopedEnv out("KVDRV32_OUTPUT", dir.File("job.out"));
     ScopedEnv refuse("KVDRV32_REFUSE_BYTE", "3");
     Loaded lib(kvdrv32::kLibraryFile);
@@ -123,7 +123,7 @@ TEST(Kvdrv32StandIn, WritesTheJobAndRecordsSpecAndTitle) {
 }
 
 TEST(Kvdrv32StandIn, CanRefuseTheOpen) {
-    ScratchDir dir;
+    TempDir dir;
     ScopedEnv out("KVDRV32_OUTPUT", dir.File("job.out"));
     ScopedEnv refuse("KVDRV32_REFUSE_OPEN", "1");
     Loaded lib(kvdrv32::kLibraryFile);
