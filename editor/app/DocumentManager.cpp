@@ -24,9 +24,8 @@ std::string DocumentManager::AbsolutePath(const std::string& path) {
 }
 
 std::optional<std::string> ChooseSavePath(const std::string& current) {
-    std::optional<std::string> path =
-        platform::FileDialogs().ChooseSavePath(std::string(LoadString(IDS_SAVE_FILE)),
-                                               std::string(LoadString(IDS_ALL_FILTER)), current);
+    std::optional<std::string> path = platform::FileDialogs().ChooseSavePath(
+        std::string(LoadString(IDS_SAVE_FILE)), std::string(LoadString(IDS_ALL_FILTER)), current);
     if (path && !path->empty()) {
         return DocumentManager::AbsolutePath(*path);
     }
@@ -80,18 +79,25 @@ bool DocumentManager::SaveModified(CTevixDoc& doc) {
         case platform::MsgAnswer::No:
             return true;
         case platform::MsgAnswer::Yes:
-            return Saved(doc, doc.DoFileSave(ChooseSavePath));
+            return Saved(doc, doc.DoFileSave(SavePathFor(doc)));
         default:
             return false;
     }
 }
 
 bool DocumentManager::FileSave(CTevixDoc& doc) {
-    return Saved(doc, doc.OnFileSave(ChooseSavePath));
+    return Saved(doc, doc.OnFileSave(SavePathFor(doc)));
 }
 
 bool DocumentManager::FileSaveAs(CTevixDoc& doc) {
-    return Saved(doc, doc.OnFileSaveAs(ChooseSavePath));
+    return Saved(doc, doc.OnFileSaveAs(SavePathFor(doc)));
+}
+
+SavePathChooser DocumentManager::SavePathFor(const CTevixDoc& doc) const {
+    // A document without a file offers its title as the name to save under.
+    return [this, &doc](const std::string& current) {
+        return ChooseSavePath(current.empty() ? Title(doc) : current);
+    };
 }
 
 bool DocumentManager::Saved(CTevixDoc& doc, bool ok) {

@@ -61,6 +61,8 @@ private:
     };
     Entry* Find(const CTevixDoc& doc);
     const Entry* Find(const CTevixDoc& doc) const;
+    // The file dialog of a save of `doc`.
+    SavePathChooser SavePathFor(const CTevixDoc& doc) const;
     // After a successful save: the title becomes the file's name and the
     // file joins the recent-file list.
     bool Saved(CTevixDoc& doc, bool ok);

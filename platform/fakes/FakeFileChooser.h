@@ -24,13 +24,15 @@ public:
         return Next();
     }
     std::optional<std::string> ChooseSavePath(const std::string& title, const std::string&,
-                                              const std::string&) override {
+                                              const std::string& current) override {
         titles.push_back(title);
+        saveStarts.push_back(current);
         return Next();
     }
 
     std::deque<std::optional<std::string>> answers;
     std::vector<std::string> titles;
+    std::vector<std::string> saveStarts;  // the name each save dialog started from
 
 private:
     std::optional<std::string> Next() {

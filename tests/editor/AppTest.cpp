@@ -83,8 +83,10 @@ TEST_F(AppTest, TheCloseQuestionSavesOnYesAndKeepsTheDocumentOnCancel) {
     EXPECT_TRUE(docs.SaveModified(*doc));  // No
 
     // Yes, then the file dialog is cancelled: the document stays open.
+    // The dialog offers the document's title as the name.
     boxes.answers = {platform::MsgAnswer::Yes};
     EXPECT_FALSE(docs.SaveModified(*doc));
+    EXPECT_EQ(files.saveStarts, std::vector<std::string>{"Tevix1"});
 
     // Yes with a name: nothing registered, so the header alone is written.
     std::string target = (dir / "saved.dat").string();
