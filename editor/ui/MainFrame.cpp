@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "editor/app/TevixApp.h"
@@ -344,9 +346,12 @@ void CMainFrame::UpdateTitles() {
                                                         : title);
         }
     }
+    // The main title names the active document. A maximised document window
+    // adds its own title in brackets instead, through the MDI area.
     QString title = Qs(LoadString(IDS_MAIN_TITLE));
-    if (CChildFrame* child = ActiveChild()) {
-        title += " - " + child->windowTitle();
+    CChildFrame* child = ActiveChild();
+    if (child && !child->isMaximized()) {
+        title += " - " + Qs(m_app.Documents().Title(child->Document()));
     }
     setWindowTitle(title);
 }
@@ -416,7 +421,7 @@ void CMainFrame::OnCommand(CommandId id) {
             m_mdiArea->cascadeSubWindows();
             break;
         case ID_WINDOW_TILE_HORZ:
-            m_mdiArea->tileSubWindows();
+            TileHorizontally();
             break;
         case ID_WINDOW_ARRANGE:
             ArrangeIcons();
@@ -472,6 +477,7 @@ CChildFrame* CMainFrame::CreateChildFrame(CTevixDoc& doc) {
     auto* child = new CChildFrame(*this, doc);
     m_mdiArea->addSubWindow(child);
     child->ViewWidget()->onStateChanged = [this] { UpdateCommandUI(); };
+    connect(child, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::UpdateTitles);
     if (!child->ViewWidget()->OnInitialUpdate()) {
         // Without its undo blocks the view cannot work: the program closes as
         // if the user had closed it.
@@ -511,6 +517,48 @@ void CMainFrame::CloseDocument(CTevixDoc& doc) {
     for (CChildFrame* frame : FramesOf(doc)) {
         frame->m_bClosingDocument = true;
         frame->close();
+    }
+}
+
+void CMainFrame::TileHorizontally() {
+    // The windows stand one above another, the active one at the top; from
+    // four windows on they fill columns, the last column taking the rest.
+    QList<CChildFrame*> windows;
+    int iconRow = 0;  // height of the minimised windows along the bottom
+    const QList<QMdiSubWindow*> stack = m_mdiArea->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        auto* child = qobject_cast<CChildFrame*>(*it);
+        if (child == nullptr || child->isHidden()) {
+            continue;
+        }
+        if (child->isMinimized()) {
+            iconRow = std::max(iconRow, child->height());
+            continue;
+        }
+        if (child->isMaximized()) {
+            child->showNormal();
+        }
+        windows.push_back(child);
+    }
+    const int total = static_cast<int>(windows.size());
+    if (total == 0) {
+        return;
+    }
+    QSize area = m_mdiArea->viewport()->size();
+    // Minimised windows keep their row along the bottom.
+    area.rheight() -= std::min(area.height() / 2, iconRow);
+    const int columns = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(total))));
+    int rows = total / columns;
+    const int width = area.width() / columns;
+    int placed = 0;
+    for (int c = 0; c < columns; ++c) {
+        if (c == columns - 1) {
+            rows = total - placed;
+        }
+        const int height = area.height() / rows;
+        for (int r = 0; r < rows; ++r, ++placed) {
+            windows[placed]->setGeometry(c * width, r * height, width, height);
+        }
     }
 }
 

@@ -74,6 +74,7 @@ private:
     void FillWindowList(QMenu* menu);
     void OnOpenRecentFile(int index);
     void CloseDocument(CTevixDoc& doc);
+    void TileHorizontally();
     void ArrangeIcons();
     bool ClipboardHasPicture() const;
     void ShowStatusIdle(const QString& message);

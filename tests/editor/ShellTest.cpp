@@ -285,6 +285,28 @@ TEST_F(ShellTest, SecondWindowsShareTheDocumentAndOnlyTheLastOneAsks) {
     EXPECT_TRUE(app.Documents().Documents().empty());
 }
 
+TEST_F(ShellTest, TilingStacksTheWindowsAndTheMainTitleNamesTheDocument) {
+    ASSERT_TRUE(app.InitInstance({}));
+    Frame().OnCommand(ID_WINDOW_NEW);
+    EXPECT_EQ(Frame().windowTitle().toStdString(), "Zeblor 外字エディタ - Tevix1");
+
+    Frame().OnCommand(ID_WINDOW_TILE_HORZ);
+    const QSize area = Frame().MdiArea()->viewport()->size();
+    CChildFrame* active = Frame().ActiveChild();
+    for (CChildFrame* c : Frame().Children()) {
+        const int row = c == active ? 0 : 1;
+        EXPECT_EQ(c->geometry(),
+                  QRect(0, row * (area.height() / 2), area.width(), area.height() / 2))
+            << c->windowTitle().toStdString();
+    }
+
+    // A maximised window shows its own title in brackets.
+    active->showMaximized();
+    EXPECT_EQ(Frame().windowTitle().toStdString(), "Zeblor 外字エディタ - [Tevix1:2]");
+    active->showNormal();
+    EXPECT_EQ(Frame().windowTitle().toStdString(), "Zeblor 外字エディタ - Tevix1");
+}
+
 TEST_F(ShellTest, TheStatusBarShowsItsIdleTextAndIndicators) {
     ASSERT_TRUE(app.InitInstance({}));
     QStatusBar* bar = Frame().statusBar();
