@@ -47,6 +47,11 @@ TEST_F(PrintSheets, EachModeSendsItsSheet) {
     };
     const Case cases[] = {
         {"mode0_dot00.bin", 0, [](editor::CTevixView& v) { v.m_matrix(0, 0) = 1; }},
+        {"mode0_x1y0_x23y2.bin", 0,
+         [](editor::CTevixView& v) {
+             v.m_matrix(1, 0) = 1;
+             v.m_matrix(23, 2) = 1;
+         }},
         {"mode1.bin", 1, [](editor::CTevixView& v) { v.m_matrix(5, 5) = 1; }},
         {"mode2_p3c5_kuten.bin", 2,
          [](editor::CTevixView& v) {

@@ -63,6 +63,8 @@ def write(name, data):
 
 
 write("mode0_dot00.bin", enlarged({(0, 0)}))
+# Two dots off the diagonal, so rows and columns cannot be mixed up unseen.
+write("mode0_x1y0_x23y2.bin", enlarged({(1, 0), (23, 2)}))
 write("mode1.bin", b"\n" * 5 + b" " * 10 + b"\xF0\x40\n\f")
 # Marker on page 3, cell 5, codes shown in kuten.
 write("mode2_p3c5_kuten.bin",
