@@ -58,6 +58,9 @@ public:
     // A document window is gone; its document goes with its last window.
     void OnChildDestroyed(CChildFrame& dying);
 
+    // None: the View menu shows and hides the bars.
+    QMenu* createPopupMenu() override { return nullptr; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -305,6 +306,19 @@ TEST_F(ShellTest, TilingStacksTheWindowsAndTheMainTitleNamesTheDocument) {
     EXPECT_EQ(Frame().windowTitle().toStdString(), "Zeblor 外字エディタ - [Tevix1:2]");
     active->showNormal();
     EXPECT_EQ(Frame().windowTitle().toStdString(), "Zeblor 外字エディタ - Tevix1");
+}
+
+TEST_F(ShellTest, TheBarsHaveNoContextMenu) {
+    // The View menu shows and hides the bars; a right click offers nothing.
+    ASSERT_TRUE(app.InitInstance({}));
+    Frame().show();
+    for (QWidget* bar :
+         {static_cast<QWidget*>(Frame().ToolBar()), static_cast<QWidget*>(Frame().menuBar())}) {
+        const QPoint at(bar->width() - 2, 2);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+        QApplication::sendEvent(bar, &click);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
 }
 
 TEST_F(ShellTest, TheStatusBarShowsItsIdleTextAndIndicators) {
