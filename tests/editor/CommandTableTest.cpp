@@ -170,9 +170,9 @@ TEST(ViewCommandTable, EveryRowIsBoundForTheEditorsView) {
             unbound += " " + std::to_string(row.id);
         }
     }
-    if (!unbound.empty()) {
-        GTEST_SKIP() << "commands whose view operation does not exist yet:" << unbound;
-    }
+    // A row whose worker the view lacks (a renamed operation, say) would
+    // leave its command doing nothing.
+    EXPECT_EQ(unbound, "") << "commands whose view operation does not exist";
 }
 
 TEST(ViewCommandTable, CommandsWithoutHandlerReachNothing) {
