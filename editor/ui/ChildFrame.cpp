@@ -1,6 +1,8 @@
 #include "editor/ui/ChildFrame.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QMenu>
 
 #include "editor/ui/MainFrame.h"
 #include "editor/ui/TevixViewWidget.h"
@@ -13,6 +15,14 @@ CChildFrame::CChildFrame(CMainFrame& frame, CTevixDoc& doc)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(DocumentIcon());
     setWidget(m_view);
+    // A document window closes by Ctrl+F4 alone; the system menu would also
+    // give it the desktop's close key, Ctrl+W, which no table of ours has.
+    const QKeySequence closeKey(Qt::CTRL | Qt::Key_F4);
+    for (QAction* a : systemMenu()->actions()) {
+        if (a->shortcuts().contains(closeKey)) {
+            a->setShortcut(closeKey);
+        }
+    }
 }
 
 CChildFrame::~CChildFrame() {

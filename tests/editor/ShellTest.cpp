@@ -180,6 +180,18 @@ TEST_F(ShellTest, KeysReachTheirCommands) {
     EXPECT_EQ(view.m_nIndex, 0);
 }
 
+TEST_F(ShellTest, NoKeyOutsideTheTableButCtrlF4IsBound) {
+    // Keys reach commands through the accelerator table only; the one key
+    // of the window system kept is Ctrl+F4, which closes a document window.
+    ASSERT_TRUE(app.InitInstance({}));
+    Frame().OnCommand(ID_WINDOW_NEW);
+    for (QAction* a : Frame().findChildren<QAction*>()) {
+        for (const QKeySequence& key : a->shortcuts()) {
+            EXPECT_EQ(key.toString().toStdString(), "Ctrl+F4") << a->text().toStdString();
+        }
+    }
+}
+
 TEST_F(ShellTest, CtrlSWithNothingRegisteredWritesNothing) {
     ASSERT_TRUE(app.InitInstance({}));
     Press(Qt::Key_S, Qt::ControlModifier);
