@@ -10,12 +10,14 @@
 #include "platform/qt/QtHelpViewer.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtPrinterSystem.h"
+#include "platform/qt/QtTexts.h"
 
 // The application object lives as long as the program.
 editor::CTevixApp theApp;
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    platform::InstallJapaneseQtTexts(app);
     platform::QtMessageBox box;
     platform::SetMessages(&box);
     platform::QtClipboard clipboard;

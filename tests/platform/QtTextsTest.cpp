@@ -1,0 +1,18 @@
+#include "platform/qt/QtTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+namespace {
+
+// The binary's test environment (QtCanvasTest.cpp) provides the application.
+TEST(QtTexts, StandardButtonsSpeakJapanese) {
+    QCoreApplication* app = QCoreApplication::instance();
+    ASSERT_NE(app, nullptr);
+    ASSERT_TRUE(platform::InstallJapaneseQtTexts(*app));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes").toStdString(), "はい(&Y)");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "キャンセル");
+}
+
+}  // namespace
