@@ -230,6 +230,7 @@ public:
     void PrintMarkerCharacter();
     void PrintPage();
     void PrintAllPages();
+    void PrintPageSheet(int page);
     void PrintHeader(int page, int twoColumns);
     void PrintCodeLine(std::uint16_t first, std::uint16_t second, int twoCells);
     // The 15-byte code-list cell of `index` and a zero; `out` holds 16 bytes.

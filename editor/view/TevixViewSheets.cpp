@@ -164,8 +164,23 @@ void CTevixView::PrintMarkerCharacter() {
 }
 
 void CTevixView::PrintPage() {
-    PrintHeader(m_nPage, 1);
-    const int base = (m_nPage - 1) * kCellsPerPage;
+    PrintPageSheet(m_nPage);
+}
+
+void CTevixView::PrintAllPages() {
+    for (int page = 1; page <= kPageCount; ++page) {
+        PrintPageSheet(page);
+        if (g_bPrintAborted) {
+            break;
+        }
+    }
+}
+
+// One page's code list: the heading, then two columns of 47 codes, then a
+// form feed, which is sent even after a refused byte, as the sheet ends.
+void CTevixView::PrintPageSheet(int page) {
+    PrintHeader(page, 1);
+    const int base = (page - 1) * kCellsPerPage;
     for (int i = 0; i < kLinesPerColumn; ++i) {
         PrintCodeLine(static_cast<std::uint16_t>(base + i),
                       static_cast<std::uint16_t>(base + i + kLinesPerColumn), 1);
@@ -174,24 +189,6 @@ void CTevixView::PrintPage() {
         }
     }
     SendPrintText("\f");
-}
-
-void CTevixView::PrintAllPages() {
-    for (int page = 1; page <= kPageCount; ++page) {
-        PrintHeader(page, 1);
-        const int base = (page - 1) * kCellsPerPage;
-        for (int i = 0; i < kLinesPerColumn; ++i) {
-            PrintCodeLine(static_cast<std::uint16_t>(base + i),
-                          static_cast<std::uint16_t>(base + i + kLinesPerColumn), 1);
-            if (g_bPrintAborted) {
-                break;
-            }
-        }
-        SendPrintText("\f");
-        if (g_bPrintAborted) {
-            break;
-        }
-    }
 }
 
 }  // namespace editor
