@@ -3,18 +3,20 @@
 // main window hidden, into a PDF printer.
 #include <gtest/gtest.h>
 
+#include "tests/support/QtApp.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPrinter>
 #include <filesystem>
 
-#include "../support/TempDir.h"
 #include "editor/app/TevixApp.h"
 #include "editor/ui/CommandLinePrint.h"
 #include "editor/ui/MainFrame.h"
 #include "editor/view/TevixView.h"
 #include "platform/fakes/FakeMessageBox.h"
 #include "platform/fakes/MemoryProfileFiles.h"
+#include "tests/support/TempDir.h"
 
 namespace editor {
 namespace {
@@ -48,14 +50,7 @@ TEST(CommandLinePrint, FindsThePrintSwitches) {
 
 class CommandLinePrintApp : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (qApp == nullptr) {
-            static int argc = 1;
-            static char name[] = "morvane";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
-    }
+    static void SetUpTestSuite() { kit_test::EnsureApplication(); }
     void SetUp() override {
         kit_test::WriteFile(File(), std::string("\x18", 1) + std::string(15, '\0') +
                                         std::string(1, '\xFF') + std::string(71, '\0'));

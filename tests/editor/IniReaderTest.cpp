@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "../support/TempDir.h"
 #include "editor/view/PrintJob.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 // folder; the driver's file is compared with the expected stream.
 #include <gtest/gtest.h>
 
+#include "tests/support/QtApp.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -12,13 +14,13 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "../support/TempDir.h"
 #include "editor/app/TevixApp.h"
 #include "editor/ui/MainFrame.h"
 #include "editor/ui/PrintDialogWidget.h"
 #include "editor/ui/TevixViewWidget.h"
 #include "platform/fakes/FakeMessageBox.h"
 #include "platform/fakes/MemoryProfileFiles.h"
+#include "tests/support/TempDir.h"
 
 namespace editor {
 namespace {
@@ -28,14 +30,7 @@ using kit_test::ScopedEnv;
 
 class PrintEndToEnd : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (qApp == nullptr) {
-            static int argc = 1;
-            static char name[] = "morvane";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
-    }
+    static void SetUpTestSuite() { kit_test::EnsureApplication(); }
     void SetUp() override {
         m_oldDir = std::filesystem::current_path();
         std::filesystem::current_path(dir.path());

@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "../support/TempDir.h"
 #include "editor/app/TevixApp.h"
 #include "editor/view/PrintJob.h"
 #include "editor/view/TevixView.h"
 #include "platform/fakes/FakeMessageBox.h"
+#include "tests/support/TempDir.h"
 
 namespace kit_test {
 

@@ -2,6 +2,8 @@
 // keys, enabling and the command line.
 #include <gtest/gtest.h>
 
+#include "tests/support/QtApp.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -35,14 +37,7 @@ namespace fs = std::filesystem;
 
 class ShellTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (qApp == nullptr) {
-            static int argc = 1;
-            static char name[] = "morvane";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
-    }
+    static void SetUpTestSuite() { kit_test::EnsureApplication(); }
 
     ~ShellTest() override { app.ExitInstance(); }
 

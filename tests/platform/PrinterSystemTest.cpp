@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

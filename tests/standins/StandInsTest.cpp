@@ -3,11 +3,11 @@
 
 #include <cstring>
 
-#include "../support/TempDir.h"
 #include "common/Kvdef32.h"
 #include "common/Kvdrv32.h"
 #include "common/PrintParameterBlock.h"
 #include "platform/DynamicLibrary.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
