@@ -5,16 +5,15 @@
 #include <new>
 
 #include "editor/EditorMessage.h"
+#include "editor/EditorTexts.h"
 #include "editor/view/TevixView.h"
 #include "platform/DocumentFile.h"
 
 namespace editor {
 namespace {
 
-constexpr char kOpenFailed[] = "ファイルのオープンに失敗しました。";
 constexpr char kBadData[] = "データの誤りです。";
 constexpr char kReadFailed[] = "ファイルの読み込みに失敗しました。";
-constexpr char kWriteFailed[] = "ファイルの書き込みに失敗しました。";
 constexpr char kNothingToWrite[] = "書込むデータがありません";
 
 constexpr std::size_t kRecordBytes = static_cast<std::size_t>(kCharCount) * kPatternBytes;
@@ -75,7 +74,7 @@ bool CTevixDoc::OnOpenDocument(const std::string& path) {
     }
     std::unique_ptr<platform::FileReader> file = platform::Files().OpenRead(path);
     if (!file) {
-        ShowEditorMessage(kOpenFailed);
+        ShowEditorMessage(kMsgOpenFailed);
         return false;
     }
     ClearStore();
@@ -121,7 +120,7 @@ bool CTevixDoc::OnSaveDocument(const std::string& path) {
     int last = LastRegistered();
     std::unique_ptr<platform::FileWriter> file = platform::Files().Create(path);
     if (!file) {
-        ShowEditorMessage(kOpenFailed);
+        ShowEditorMessage(kMsgOpenFailed);
         return false;
     }
     try {
@@ -142,7 +141,7 @@ bool CTevixDoc::OnSaveDocument(const std::string& path) {
         file->Commit();
     } catch (const platform::FileException&) {
         file.reset();  // removes the unfinished file; the old one stays
-        ShowEditorMessage(kWriteFailed);
+        ShowEditorMessage(kMsgWriteFailed);
         return false;
     }
     m_bModified = false;

@@ -20,8 +20,6 @@ namespace {
 constexpr char kAuxLibMissing[] = "プリンタドライバ補助ライブラリ(KVDEF32.DLL)が存在しません.";
 constexpr char kDriverMissing[] = "プリンタドライバ(KVDRV32.DLL)が存在しません.";
 constexpr char kBadPrinterSettings[] = "プリンタの設定が正しくありません.";
-constexpr char kOpenFailed[] = "ファイルのオープンに失敗しました。";
-constexpr char kWriteFailed[] = "ファイルの書き込みに失敗しました。";
 
 // A library that lacks an entry the print needs is as good as missing; it is
 // refused at load so that no call ever goes through a null entry.
@@ -40,10 +38,10 @@ int ReportTempFile(const std::string& bytes) {
         case 0:
             return 0;
         case -1:
-            ShowEditorMessage(kOpenFailed);
+            ShowEditorMessage(kMsgOpenFailed);
             return -1;
         default:
-            ShowEditorMessage(kWriteFailed);
+            ShowEditorMessage(kMsgWriteFailed);
             return -1;
     }
 }
