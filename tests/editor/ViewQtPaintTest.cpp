@@ -2,31 +2,18 @@
 // texts keep to the cells the layout gives them.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include "editor/doc/TevixDoc.h"
 #include "editor/view/TevixView.h"
 #include "platform/qt/QtCanvas.h"
+#include "tests/support/QtApp.h"
 
 namespace {
 
 using namespace editor;
 
-class GuiEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "editor_view_qt_tests";
-        static char* argv[] = {name, nullptr};
-        m_app = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QGuiApplication> m_app;
-};
-const auto* const g_gui = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
+const auto* const g_gui = ::testing::AddGlobalTestEnvironment(new kit_test::ApplicationEnvironment);
 
 // The bounding box of the black pixels inside `area`.
 QRect Ink(const QImage& image, const QRect& area) {

@@ -1,9 +1,9 @@
 #include "platform/qt/QtCanvas.h"
+#include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
-#include <QGuiApplication>
 
 #include "platform/CodePage.h"
 
@@ -12,20 +12,7 @@ namespace {
 using namespace platform;
 using platform::qt::QtCanvas;
 
-class GuiEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "platform_qt_tests";
-        static char* argv[] = {name, nullptr};
-        m_app = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QGuiApplication> m_app;
-};
-const auto* const g_gui = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
+const auto* const g_gui = ::testing::AddGlobalTestEnvironment(new kit_test::ApplicationEnvironment);
 
 const FontSpec kViewFont{"ＭＳ 明朝", 15, 100};
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-// The binary's test environment (QtCanvasTest.cpp) provides the application.
+// The program's test environment (QtCanvasTest.cpp) makes the application.
 TEST(QtTexts, StandardButtonsSpeakJapanese) {
     QCoreApplication* app = QCoreApplication::instance();
     ASSERT_NE(app, nullptr);

@@ -3,6 +3,8 @@
 // and widgets made by one test may outlive it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 
 namespace kit_test {
@@ -15,5 +17,12 @@ inline void EnsureApplication() {
         new QApplication(argc, argv);
     }
 }
+
+// Makes the application before a test program's first test, for programs
+// whose helpers need it outside any fixture.
+class ApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { EnsureApplication(); }
+};
 
 }  // namespace kit_test
