@@ -14,6 +14,7 @@ public:
                                               const std::string&) override {
         return std::nullopt;
     }
+    std::optional<std::string> ChooseFile(const FileRequest&) override { return std::nullopt; }
 };
 
 CancellingChooser g_cancel;

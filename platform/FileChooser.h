@@ -5,8 +5,21 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform {
+
+// An open dialog that starts in a given place and filters the files shown.
+struct FileRequest {
+    std::string directory;  // where it starts; empty: the current folder
+    std::string fileName;   // the name it offers at first
+    // (description, patterns) pairs; the first is preselected. "*.*" means
+    // every file.
+    std::vector<std::pair<std::string, std::string>> filters;
+    std::string defaultExtension;  // added to a typed name without one ("dat")
+    bool promptToCreate = false;   // false: the file must exist
+};
 
 class FileChooser {
 public:
@@ -19,6 +32,8 @@ public:
     virtual std::optional<std::string> ChooseSavePath(const std::string& title,
                                                       const std::string& filter,
                                                       const std::string& current) = 0;
+    // A file as `request` describes; nothing when the user cancelled.
+    virtual std::optional<std::string> ChooseFile(const FileRequest& request) = 0;
 };
 
 // The chooser in force. Until one is installed, one that always cancels.

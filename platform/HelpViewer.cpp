@@ -8,6 +8,7 @@ namespace {
 class NoHelpViewer final : public HelpViewer {
 public:
     bool ShowIndex(const std::string&) override { return false; }
+    bool ShowContext(const std::string&, int) override { return false; }
 };
 
 NoHelpViewer g_noHelp;

@@ -13,6 +13,9 @@ public:
     // Opens the help file at `path` (relative paths from the current folder)
     // at its index. False when it could not be shown.
     virtual bool ShowIndex(const std::string& path) = 0;
+    // Opens it at the topic mapped to `context`. False when it could not be
+    // shown.
+    virtual bool ShowContext(const std::string& path, int context) = 0;
 };
 
 // The viewer in force. Until one is installed, a viewer that shows nothing

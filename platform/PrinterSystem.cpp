@@ -24,6 +24,102 @@ int ToNumber(std::string_view s) {
     return std::atoi(std::string(s).c_str());
 }
 
+// "CODE,NAME": the name may hold commas of its own.
+PaperInfo CodeAndName(std::string_view value) {
+    const std::size_t comma = value.find(',');
+    const std::string_view name = comma == std::string_view::npos ? "" : value.substr(comma + 1);
+    return {std::string(Trim(name)), static_cast<int16_t>(ToNumber(value.substr(0, comma)))};
+}
+
+// "FACE,KIND": the kind follows the last comma, so a face may hold commas.
+std::optional<PrinterFont> FontLine(std::string_view value) {
+    const std::size_t comma = value.rfind(',');
+    if (comma == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view kind = Trim(value.substr(comma + 1));
+    static constexpr std::pair<std::string_view, FontKind> kKinds[] = {
+        {"vector", FontKind::Vector},
+        {"truetype", FontKind::TrueType},
+        {"device", FontKind::Device},
+        {"raster", FontKind::Raster},
+    };
+    for (const auto& [text, k] : kKinds) {
+        if (kind == text) {
+            return PrinterFont{std::string(Trim(value.substr(0, comma))), k};
+        }
+    }
+    return std::nullopt;
+}
+
+// "WxL" in 0.1 mm.
+PaperExtent ExtentLine(std::string_view value) {
+    const std::size_t x = value.find('x');
+    return {ToNumber(value.substr(0, x)),
+            x == std::string_view::npos ? 0 : ToNumber(value.substr(x + 1))};
+}
+
+// "PAPER,ORIENTATION,COPIES,SOURCE,LENGTH,WIDTH"; missing fields stay 0.
+PrinterSettings SettingsLine(std::string_view value) {
+    int16_t fields[6] = {};
+    for (int16_t& f : fields) {
+        const std::size_t comma = value.find(',');
+        f = static_cast<int16_t>(ToNumber(value.substr(0, comma)));
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        value.remove_prefix(comma + 1);
+    }
+    return {fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]};
+}
+
+// One "key=value" line that describes the printer listed last.
+void DescribePrinter(ListedPrinterSystem& system, std::string_view key, const std::string& value) {
+    PrinterEntry& p = system.printers.back();
+    ListedPrinterDetails& d = system.details[p.name];
+    PrinterCapabilities& caps = d.capabilities;
+    if (key == "driver") {
+        p.driver = value;
+    } else if (key == "port") {
+        p.port = value;
+    } else if (key == "comment") {
+        p.comment = value;
+    } else if (key == "font") {
+        if (auto font = FontLine(value); font && d.fonts) {
+            d.fonts->push_back(*font);
+        }
+    } else if (key == "paper") {
+        if (caps.papers) {
+            caps.papers->push_back(CodeAndName(value));
+        }
+    } else if (key == "source") {
+        if (caps.sources) {
+            caps.sources->push_back(CodeAndName(value));
+        }
+    } else if (key == "copies") {
+        caps.maxCopies = ToNumber(value);
+    } else if (key == "min-extent") {
+        caps.minExtent = ExtentLine(value);
+    } else if (key == "max-extent") {
+        caps.maxExtent = ExtentLine(value);
+    } else if (key == "current") {
+        d.settings = SettingsLine(value);
+    } else if (key == "fonts-error") {
+        d.fonts.reset();
+    } else if (key == "papers-error") {
+        caps.papers.reset();
+    } else if (key == "sources-error") {
+        caps.sources.reset();
+    } else if (key == "copies-error") {
+        caps.maxCopies.reset();
+    } else if (key == "extent-error") {
+        caps.minExtent.reset();
+        caps.maxExtent.reset();
+    } else if (key == "current-error") {
+        d.settings.reset();
+    }
+}
+
 PrinterSystem* g_installed = nullptr;
 
 }  // namespace
@@ -44,6 +140,32 @@ PrinterListing ListedPrinterSystem::LocalPrinters(int level) {
         }
     }
     return out;
+}
+
+const ListedPrinterDetails* ListedPrinterSystem::Find(const std::string& printer) const {
+    static const ListedPrinterDetails kPlain;
+    for (const PrinterEntry& p : printers) {
+        if (p.name == printer) {
+            auto it = details.find(printer);
+            return it == details.end() ? &kPlain : &it->second;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<std::vector<PrinterFont>> ListedPrinterSystem::Fonts(const std::string& printer) {
+    const ListedPrinterDetails* d = Find(printer);
+    return d ? d->fonts : std::nullopt;
+}
+
+std::optional<PrinterCapabilities> ListedPrinterSystem::Capabilities(const std::string& printer) {
+    const ListedPrinterDetails* d = Find(printer);
+    return d ? std::optional<PrinterCapabilities>(d->capabilities) : std::nullopt;
+}
+
+std::optional<PrinterSettings> ListedPrinterSystem::CurrentSettings(const std::string& printer) {
+    const ListedPrinterDetails* d = Find(printer);
+    return d ? d->settings : std::nullopt;
 }
 
 ListedPrinterSystem ParsePrinterDescription(std::string_view utf8) {
@@ -68,14 +190,7 @@ ListedPrinterSystem ParsePrinterDescription(std::string_view utf8) {
         } else if (key == "level2-error") {
             system.level2Error = ToNumber(value);
         } else if (!system.printers.empty()) {
-            PrinterEntry& p = system.printers.back();
-            if (key == "driver") {
-                p.driver = value;
-            } else if (key == "port") {
-                p.port = value;
-            } else if (key == "comment") {
-                p.comment = value;
-            }
+            DescribePrinter(system, key, value);
         }
     }
     return system;

@@ -20,9 +20,26 @@
 //   default=NAME        the default printer (need not be listed)
 //   level1-error=N      listing at level 1 fails with system error N
 //   level2-error=N      listing at level 2 fails with system error N
-// Printers are listed in the order of the file.
+// Printers are listed in the order of the file. What a printer's driver
+// reports (see PrinterSystem below) follows its printer line:
+//   font=FACE,KIND      a face it can print with, KIND one of vector,
+//                         truetype, device, raster; faces in file order
+//   paper=CODE,NAME     a paper the driver lists, in file order
+//   source=CODE,NAME    a paper source, in file order
+//   copies=N            the largest number of copies (default 1)
+//   min-extent=WxL      the smallest and largest custom paper, width by
+//   max-extent=WxL        length in 0.1 mm (no line: that query fails)
+//   current=PAPER,ORIENTATION,COPIES,SOURCE,LENGTH,WIDTH
+//                       the printer's current settings (default: no paper,
+//                         portrait, one copy, no source, no size)
+//   fonts-error=1, papers-error=1, sources-error=1, copies-error=1,
+//   extent-error=1, current-error=1
+//                       that query fails for this printer
+// Queries about a printer that the file does not list fail.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +62,53 @@ struct PrinterListing {
     std::vector<PrinterEntry> printers;
 };
 
+// How a face is drawn: TrueType and OpenType outlines are TrueType fonts,
+// other scalable outlines vector fonts, bitmap faces raster fonts, and the
+// printer's own resident faces device fonts.
+enum class FontKind { Vector, TrueType, Device, Raster };
+
+struct PrinterFont {
+    std::string face;  // code page 932
+    FontKind kind;
+};
+
+// A paper or a paper source as the driver lists it. Paper codes are the
+// classic paper numbers (9 A4, 13 B5, 1 Letter ...), 256 a custom size and
+// 257 on the driver's other papers; source codes the classic source numbers
+// (1 upper, 2 lower, 4 manual, 7 automatic ...), 256 on the others.
+struct PaperInfo {
+    std::string name;  // code page 932, whole
+    int16_t code;
+};
+using SourceInfo = PaperInfo;
+
+// A paper size in 0.1 mm.
+struct PaperExtent {
+    int width = 0;
+    int length = 0;
+};
+
+// What the driver reports of a printer. Every query can fail on its own:
+// an empty optional is a failed query, an empty list a printer without any.
+struct PrinterCapabilities {
+    std::optional<std::vector<PaperInfo>> papers = std::vector<PaperInfo>{};
+    std::optional<std::vector<SourceInfo>> sources = std::vector<SourceInfo>{};
+    std::optional<int> maxCopies = 1;
+    std::optional<PaperExtent> minExtent;  // of a custom size
+    std::optional<PaperExtent> maxExtent;
+};
+
+// A printer's current settings, in the codes above. Orientation 1 is
+// portrait, 2 landscape; length and width are those of the current paper.
+struct PrinterSettings {
+    int16_t paperSize = 0;
+    int16_t orientation = 1;
+    int16_t copies = 1;
+    int16_t defaultSource = 0;
+    int16_t paperLength = 0;
+    int16_t paperWidth = 0;
+};
+
 class PrinterSystem {
 public:
     virtual ~PrinterSystem() = default;
@@ -55,6 +119,25 @@ public:
 
     // The default printer's name, or nothing when there is none.
     virtual std::optional<std::string> DefaultPrinter() = 0;
+
+    // The faces a job on `printer` can use, each face once, in the order
+    // the system enumerates them; nothing when the printer is unknown or
+    // cannot be asked.
+    virtual std::optional<std::vector<PrinterFont>> Fonts(const std::string& printer) = 0;
+
+    // What the driver of `printer` reports; nothing when the printer is
+    // unknown or cannot be asked at all.
+    virtual std::optional<PrinterCapabilities> Capabilities(const std::string& printer) = 0;
+
+    // The current settings of `printer`; nothing when it cannot be opened.
+    virtual std::optional<PrinterSettings> CurrentSettings(const std::string& printer) = 0;
+};
+
+// What a listed printer's driver reports, for ListedPrinterSystem.
+struct ListedPrinterDetails {
+    std::optional<std::vector<PrinterFont>> fonts = std::vector<PrinterFont>{};
+    PrinterCapabilities capabilities;
+    std::optional<PrinterSettings> settings = PrinterSettings{};
 };
 
 // A fixed list: what a description file gives, and a test double.
@@ -65,8 +148,19 @@ public:
     int level1Error = 0;  // non-zero: listing at level 1 fails with it
     int level2Error = 0;
 
+    // By printer name; a listed printer without an entry reports the
+    // defaults of ListedPrinterDetails.
+    std::map<std::string, ListedPrinterDetails> details;
+
     PrinterListing LocalPrinters(int level) override;
     std::optional<std::string> DefaultPrinter() override { return defaultPrinter; }
+    std::optional<std::vector<PrinterFont>> Fonts(const std::string& printer) override;
+    std::optional<PrinterCapabilities> Capabilities(const std::string& printer) override;
+    std::optional<PrinterSettings> CurrentSettings(const std::string& printer) override;
+
+private:
+    // The details of a listed printer, or nullptr when it is not listed.
+    const ListedPrinterDetails* Find(const std::string& printer) const;
 };
 
 // Parses a printer description (the file's text, UTF-8).

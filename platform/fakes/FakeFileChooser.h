@@ -30,8 +30,14 @@ public:
         return Next();
     }
 
+    std::optional<std::string> ChooseFile(const FileRequest& request) override {
+        requests.push_back(request);
+        return Next();
+    }
+
     std::deque<std::optional<std::string>> answers;
     std::vector<std::string> titles;
+    std::vector<FileRequest> requests;    // what each ChooseFile asked for
     std::vector<std::string> saveStarts;  // the name each save dialog started from
 
 private:

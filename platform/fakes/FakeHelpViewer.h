@@ -1,4 +1,4 @@
-// Test double of the help viewer: records the paths asked for and answers
+// Test double of the help viewer: records the paths (and contexts) asked for and answers
 // with `result`. Installs itself for its lifetime.
 #pragma once
 
@@ -21,8 +21,15 @@ public:
         return result;
     }
 
+    bool ShowContext(const std::string& path, int context) override {
+        shown.push_back(path);
+        contexts.push_back(context);
+        return result;
+    }
+
     bool result = true;
     std::vector<std::string> shown;
+    std::vector<int> contexts;  // one per ShowContext
 
 private:
     HelpViewer* m_previous;

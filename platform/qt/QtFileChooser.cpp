@@ -47,4 +47,39 @@ std::optional<std::string> QtFileChooser::ChooseSavePath(const std::string& titl
         QFile::decodeName(QByteArray::fromStdString(current)), filters, nullptr, options));
 }
 
+std::optional<std::string> QtFileChooser::ChooseFile(const FileRequest& request) {
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setFileMode(request.promptToCreate ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    QStringList filters;
+    QFileDialog::Options options;
+    for (const auto& [description, patterns] : request.filters) {
+        QString text = QString::fromStdString(description);
+        QString pattern = QString::fromStdString(patterns);
+        // As in DialogFilter: "*.*" is every file, with or without a dot.
+        if (pattern == "*.*") {
+            pattern = "*";
+            options |= QFileDialog::HideNameFilterDetails;
+        }
+        filters << text + " (" + pattern.replace(';', ' ') + ")";
+    }
+    dialog.setOptions(options);
+    dialog.setNameFilters(filters);
+    if (!request.directory.empty()) {
+        dialog.setDirectory(QFile::decodeName(QByteArray::fromStdString(request.directory)));
+    }
+    if (!request.fileName.empty()) {
+        dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(request.fileName)));
+    }
+    QString suffix = QString::fromStdString(request.defaultExtension);
+    while (suffix.startsWith('*') || suffix.startsWith('.')) {
+        suffix.remove(0, 1);
+    }
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return Chosen(dialog.selectedFiles().first());
+}
+
 }  // namespace platform

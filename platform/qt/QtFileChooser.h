@@ -11,6 +11,7 @@ public:
                                               const std::string& filter) override;
     std::optional<std::string> ChooseSavePath(const std::string& title, const std::string& filter,
                                               const std::string& current) override;
+    std::optional<std::string> ChooseFile(const FileRequest& request) override;
 };
 
 }  // namespace platform

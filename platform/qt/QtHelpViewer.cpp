@@ -16,4 +16,8 @@ bool QtHelpViewer::ShowIndex(const std::string& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
 }
 
+bool QtHelpViewer::ShowContext(const std::string& path, int) {
+    return ShowIndex(path);
+}
+
 }  // namespace platform

@@ -9,6 +9,9 @@ namespace platform {
 class QtHelpViewer final : public HelpViewer {
 public:
     bool ShowIndex(const std::string& path) override;
+    // The desktop's handlers take a file, not a topic: the file opens at
+    // its start whatever the context.
+    bool ShowContext(const std::string& path, int context) override;
 };
 
 }  // namespace platform

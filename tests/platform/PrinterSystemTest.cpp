@@ -62,3 +62,73 @@ TEST(PrinterSystem, EnvironmentFileReplacesAndInstalledSystemWins) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PrinterSystem, DescriptionGivesWhatTheDriverReports) {
+    auto sys = ParsePrinterDescription(
+        "printer=P\n"
+        "driver=Acme, Model 2\n"
+        "port=socket://host:9100\n"
+        "font=Courier,device\n"
+        "font=IPA明朝,truetype\n"
+        "font=Fixed,raster\n"
+        "font=Nokind\n"
+        "paper=9,A4\n"
+        "paper=256,Custom, any size\n"
+        "source=7,Automatic Selection\n"
+        "copies=50\n"
+        "min-extent=762x1270\n"
+        "max-extent=2159x3556\n"
+        "current=9,2,3,7,2970,2100\n"
+        "printer=Q\n"
+        "fonts-error=1\n"
+        "papers-error=1\n"
+        "copies-error=1\n"
+        "current-error=1\n");
+    auto fonts = sys.Fonts("P");
+    ASSERT_TRUE(fonts);
+    ASSERT_EQ(fonts->size(), 3u);
+    EXPECT_EQ((*fonts)[0].face, "Courier");
+    EXPECT_EQ((*fonts)[0].kind, platform::FontKind::Device);
+    EXPECT_EQ((*fonts)[1].face, "IPA\x96\xBE\x92\xA9");
+    EXPECT_EQ((*fonts)[1].kind, platform::FontKind::TrueType);
+    EXPECT_EQ((*fonts)[2].kind, platform::FontKind::Raster);
+
+    auto caps = sys.Capabilities("P");
+    ASSERT_TRUE(caps && caps->papers && caps->sources);
+    ASSERT_EQ(caps->papers->size(), 2u);
+    EXPECT_EQ((*caps->papers)[1].name, "Custom, any size");
+    EXPECT_EQ((*caps->papers)[1].code, 256);
+    EXPECT_EQ((*caps->sources)[0].code, 7);
+    EXPECT_EQ(caps->maxCopies, 50);
+    ASSERT_TRUE(caps->minExtent && caps->maxExtent);
+    EXPECT_EQ(caps->minExtent->width, 762);
+    EXPECT_EQ(caps->maxExtent->length, 3556);
+    auto now = sys.CurrentSettings("P");
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->paperSize, 9);
+    EXPECT_EQ(now->orientation, 2);
+    EXPECT_EQ(now->copies, 3);
+    EXPECT_EQ(now->defaultSource, 7);
+    EXPECT_EQ(now->paperLength, 2970);
+    EXPECT_EQ(now->paperWidth, 2100);
+    EXPECT_EQ(sys.LocalPrinters(2).printers[0].driver, "Acme, Model 2");
+
+    // Failures are per query; a printer without lines reports nothing.
+    EXPECT_FALSE(sys.Fonts("Q"));
+    caps = sys.Capabilities("Q");
+    ASSERT_TRUE(caps);
+    EXPECT_FALSE(caps->papers);
+    EXPECT_TRUE(caps->sources && caps->sources->empty());
+    EXPECT_FALSE(caps->maxCopies);
+    EXPECT_FALSE(caps->minExtent);
+    EXPECT_FALSE(sys.CurrentSettings("Q"));
+
+    // An unknown printer fails every query.
+    EXPECT_FALSE(sys.Fonts("R"));
+    EXPECT_FALSE(sys.Capabilities("R"));
+    EXPECT_FALSE(sys.CurrentSettings("R"));
+}
+
+}  // namespace

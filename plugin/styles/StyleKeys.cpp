@@ -1,0 +1,63 @@
+#include "plugin/styles/StyleKeys.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/CodePage.h"
+#include "platform/Profile.h"
+
+namespace lanvex {
+namespace {
+
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::string DefaultOf(const StyleKeyEntry& row) {
+    const std::string_view def = row.defaultText;
+    return IsAscii(def) ? std::string(def) : platform::Utf8ToCp932(def);
+}
+
+}  // namespace
+
+std::vector<std::string> ReadStyleKeys(const std::string& path, std::string_view section,
+                                       std::span<const StyleKeyEntry> table) {
+    std::string text;
+    const bool loaded = platform::ProfileStorage().Load(path, text) == platform::ProfileLoad::Ok;
+    std::vector<std::string> values;
+    values.reserve(table.size());
+    for (const StyleKeyEntry& row : table) {
+        const std::size_t room = row.size > 0 ? static_cast<std::size_t>(row.size - 1) : 0;
+        std::optional<std::string> value;
+        if (loaded) {
+            value = platform::IniValue(text, section, row.key);
+        }
+        values.push_back(platform::Cp932Cut(value ? *value : DefaultOf(row), room));
+    }
+    // Only once every key has been read do the empty ones take their
+    // defaults: a key written with nothing after "=" is no different from a
+    // missing one.
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (values[i].empty()) {
+            const std::size_t room =
+                table[i].size > 0 ? static_cast<std::size_t>(table[i].size - 1) : 0;
+            values[i] = platform::Cp932Cut(DefaultOf(table[i]), room);
+        }
+    }
+    return values;
+}
+
+bool StyleYes(std::string_view text) {
+    char c = text.empty() ? '\0' : text.front();
+    if (c >= 'a' && c <= 'z') {
+        c = static_cast<char>(c - 'a' + 'A');
+    }
+    return c != 'N';
+}
+
+bool StyleUpperY(std::string_view text) {
+    return !text.empty() && text.front() == 'Y';
+}
+
+}  // namespace lanvex
