@@ -5,6 +5,11 @@
 //    selected brush; with the null pen it fills one pixel less in width and
 //    height, exactly the area a pen would have outlined;
 //  - Fill sets pixels to black or white, or inverts them, without pen or brush;
+//  - PixelRun sets a row of pixels, one per dot, black for a dot of 1 and
+//    white for any other value;
+//  - Bitmap draws a picture of one bit per pixel (rows of (width + 7) / 8
+//    bytes, the leftmost pixel in the high bit): a set bit makes its pixel
+//    black, a clear bit leaves the pixel as it is;
 //  - FocusRect inverts a dotted frame, so drawing it twice removes it;
 //  - Text draws CP932 bytes black on an opaque white cell, its top-left corner
 //    at the given point, in the selected font;
@@ -14,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -86,8 +92,15 @@ public:
     virtual FontSpec SelectFont(const FontSpec& font) = 0;
 
     virtual void Rectangle(const Rect& r) = 0;
+    // A rectangle drawn as if `pen` and `brush` were selected, in one call;
+    // the selection stays as it is.
+    virtual void Rectangle(const Rect& r, Pen pen, Brush brush) = 0;
     virtual void Fill(const Rect& r, RasterFill fill) = 0;
     virtual void SetPixel(int x, int y, Color c) = 0;
+    virtual void PixelRun(int x, int y, std::span<const std::uint8_t> dots) = 0;
+    // Rows beyond what `bits` holds are not drawn.
+    virtual void Bitmap(int left, int top, int width, int height,
+                        std::span<const std::uint8_t> bits) = 0;
     virtual void Line(int x0, int y0, int x1, int y1) = 0;
     virtual void FocusRect(const Rect& r) = 0;
     virtual void Text(int x, int y, std::string_view cp932) = 0;

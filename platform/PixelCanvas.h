@@ -24,8 +24,12 @@ public:
     FontSpec SelectFont(const FontSpec& font) override;
 
     void Rectangle(const Rect& r) override;
+    void Rectangle(const Rect& r, Pen pen, Brush brush) override;
     void Fill(const Rect& r, RasterFill fill) override;
     void SetPixel(int x, int y, Color c) override;
+    void PixelRun(int x, int y, std::span<const std::uint8_t> dots) override;
+    void Bitmap(int left, int top, int width, int height,
+                std::span<const std::uint8_t> bits) override;
     void Line(int x0, int y0, int x1, int y1) override;
     void FocusRect(const Rect& r) override;
 
@@ -41,6 +45,11 @@ protected:
     void FillArgb(const Rect& r, std::uint32_t argb);
 
 private:
+    std::uint32_t* Row(int y) { return m_bits + static_cast<std::ptrdiff_t>(y) * m_stride; }
+    const std::uint32_t* Row(int y) const {
+        return m_bits + static_cast<std::ptrdiff_t>(y) * m_stride;
+    }
+
     std::uint32_t* m_bits;
     int m_width;
     int m_height;

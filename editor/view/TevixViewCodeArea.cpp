@@ -87,14 +87,10 @@ void CTevixView::DrawThumbnails(Canvas& dc, int first, int last) {
         if (!m_pDocument->IsRegistered(n)) {
             continue;
         }
-        const std::uint8_t* pattern = m_pDocument->Pattern(n);
-        for (int j = 0; j < kDotSize; ++j) {
-            for (int i = 0; i < kDotSize; ++i) {
-                if (GetPatternBit(pattern, i, j)) {
-                    dc.SetPixel(bx + i, by + j, platform::kBlack);
-                }
-            }
-        }
+        // A pattern is laid out as the canvas takes a picture of one bit per
+        // pixel (rows of three bytes, the left dot in the high bit), so its
+        // set dots go black in one call and its clear dots stay white.
+        dc.Bitmap(bx, by, kDotSize, kDotSize, {m_pDocument->Pattern(n), kPatternBytes});
     }
 }
 
@@ -133,11 +129,7 @@ void CTevixView::DrawPageNumber(Canvas& dc) {
 void CTevixView::ClearTextBox(Canvas& dc, int left, int top, int kind) {
     const int width = kind == 2 ? 2 * m_nCharWidth : kind == 4 ? m_nWidth : m_nCharWidth;
     // With the null pen the box comes out one pixel narrower and lower.
-    const Brush oldBrush = dc.SelectBrush(Brush::White);
-    const Pen oldPen = dc.SelectPen(Pen::Null);
-    dc.Rectangle({left, top, left + width, top + m_nTextHeight});
-    dc.SelectBrush(oldBrush);
-    dc.SelectPen(oldPen);
+    dc.Rectangle({left, top, left + width, top + m_nTextHeight}, Pen::Null, Brush::White);
 }
 
 void CTevixView::PutText(Canvas& dc, int x, int y, const char* text) {

@@ -1,5 +1,8 @@
 // The enlarged matrix with its frame, ticks and 1:1 preview, and the paint
 // that puts the matrix and the code area into the view's picture.
+#include <algorithm>
+#include <array>
+
 #include "editor/view/TevixView.h"
 
 namespace editor {
@@ -109,26 +112,40 @@ void CTevixView::DrawMatrix(Canvas& dc) {
 
 void CTevixView::DrawDots(Canvas& dc, int left, int top, int columns, int rows, int pitch,
                           int gap) {
-    auto draw = [&](int c, int r) {
-        const bool black = m_matrix(c, r) == 1;
-        if (pitch == 1) {
-            dc.SetPixel(left + c, top + r, black ? platform::kBlack : platform::kWhite);
-            return;
-        }
+    auto square = [&](int c, int r) {
         const int x = left + pitch * c;
         const int y = top + pitch * r;
         dc.Fill({x, y, x + pitch - gap, y + pitch - gap},
-                black ? RasterFill::Black : RasterFill::White);
+                m_matrix(c, r) == 1 ? RasterFill::Black : RasterFill::White);
     };
-    if (m_bFullRedraw || m_bActivated) {
-        for (int r = 0; r < rows; ++r) {
-            for (int c = 0; c < columns; ++c) {
-                draw(c, r);
-            }
+    if (!m_bFullRedraw && !m_bActivated) {
+        const int c = m_ptCurrent.x;
+        const int r = m_ptCurrent.y;
+        if (c < 0 || c >= columns || r < 0 || r >= rows) {
+            return;
         }
-    } else if (m_ptCurrent.x >= 0 && m_ptCurrent.x < columns && m_ptCurrent.y >= 0 &&
-               m_ptCurrent.y < rows) {
-        draw(m_ptCurrent.x, m_ptCurrent.y);
+        if (pitch == 1) {
+            dc.PixelRun(left + c, top + r, {&m_matrix(c, r), 1});
+        } else {
+            square(c, r);
+        }
+        return;
+    }
+    columns = std::min(columns, kMatrixSide);
+    for (int r = 0; r < rows; ++r) {
+        if (pitch == 1) {
+            // A row of the preview is one run of pixels; the matrix keeps
+            // its dots by column, so the row is gathered first.
+            std::array<std::uint8_t, kMatrixSide> run;
+            for (int c = 0; c < columns; ++c) {
+                run[c] = m_matrix(c, r);
+            }
+            dc.PixelRun(left, top + r, {run.data(), static_cast<std::size_t>(columns)});
+            continue;
+        }
+        for (int c = 0; c < columns; ++c) {
+            square(c, r);
+        }
     }
 }
 

@@ -95,4 +95,55 @@ TEST(Canvas, FocusRectIsADottedFrameThatASecondDrawRemoves) {
     EXPECT_EQ(Picture(c, {0, 0, 7, 5}), Rows(5, "#######"));
 }
 
+TEST(Canvas, OneCallRectangleKeepsTheSelection) {
+    fakes::RecordingCanvas c(8, 4);
+    c.Fill({0, 0, 8, 4}, RasterFill::Black);
+    c.Rectangle({1, 1, 4, 4}, Pen::Null, Brush::White);
+    c.Rectangle({4, 0, 8, 3}, Pen::White, Brush::Gray);
+    EXPECT_EQ(Picture(c, {0, 0, 8, 4}), (Rows{"####....",  //
+                                              "#..#.gg.",  //
+                                              "#..#....",  //
+                                              "########"}));
+    // The selection was never changed.
+    EXPECT_EQ(c.SelectPen(Pen::Black), Pen::Black);
+    EXPECT_EQ(c.SelectBrush(Brush::White), Brush::White);
+}
+
+TEST(Canvas, PixelRunsSetEveryDotBlackOrWhiteInsideTheClip) {
+    fakes::RecordingCanvas c(6, 2);
+    c.Fill({0, 0, 6, 2}, RasterFill::Black);
+    c.SetClip({1, 0, 5, 2});
+    const std::uint8_t dots[] = {1, 0, 1, 2, 0, 1};  // only 1 is black
+    c.PixelRun(0, 0, dots);
+    c.PixelRun(-2, 1, dots);
+    EXPECT_EQ(Picture(c, {0, 0, 6, 2}), (Rows{"#.#..#",  //
+                                              "#..###"}));
+}
+
+TEST(Canvas, BitmapsBlackenSetBitsAndLeaveTheRest) {
+    // Ten pixels wide, so two bytes a row; bits past the width are ignored.
+    const std::uint8_t bits[] = {0b10000001, 0b01111111,  //
+                                 0b01111110, 0b10000000,  //
+                                 0b11111111, 0b11000000};
+    struct Case {
+        Rect clip;
+        int left, top, height;
+        Rows want;
+    } cases[] = {
+        {{0, 0, 12, 3}, 1, 0, 3, {"g#gggggg#g#g", "gg######g#gg", "g##########g"}},
+        // The clip cuts the picture on every side.
+        {{2, 1, 9, 3}, 1, 0, 3, {"gggggggggggg", "gg######gggg", "gg#######ggg"}},
+        // Beyond the left and top edges, and asking for more rows than the
+        // bytes hold.
+        {{0, 0, 12, 3}, -3, -1, 5, {"####g#gggggg", "#######ggggg", "gggggggggggg"}},
+    };
+    for (const Case& k : cases) {
+        fakes::RecordingCanvas c(12, 3);
+        c.Rectangle({0, 0, 13, 4}, Pen::Null, Brush::Gray);
+        c.SetClip(k.clip);
+        c.Bitmap(k.left, k.top, 10, k.height, bits);
+        EXPECT_EQ(Picture(c, {0, 0, 12, 3}), k.want) << k.left << "," << k.top;
+    }
+}
+
 }  // namespace
