@@ -1,14 +1,14 @@
 // The real canvas: paints into a QImage (Format_RGB32) that a view keeps
 // from paint to paint. Pixels, fills, lines and frames go straight into the
-// image; text goes through QPainter, opened at the first text of a paint.
+// image. So does text: each text is drawn once by Qt into a scratch image,
+// and its cell and black glyph pixels are kept with its font from paint to
+// paint, so a repaint copies them instead of laying the text out again.
 #pragma once
 
 #include <QFont>
-#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <memory>
-#include <optional>
 
 #include "platform/PixelCanvas.h"
 
@@ -23,6 +23,8 @@ void InstallFontStandIns();
 // Japanese text).
 QFont MakeQFont(const FontSpec& spec);
 
+struct KeptFont;
+
 class QtCanvas final : public PixelCanvas {
 public:
     // Paints into `image` (converted to RGB32 when it is not), clipped to
@@ -36,11 +38,12 @@ public:
 
 private:
     QtCanvas(QImage& rgb32, const Rect& clip, int);
+    // Qt's own drawing of a text, for glyphs that are not plain black.
+    void PaintText(int x, int y, std::string_view cp932);
 
     QImage& m_image;
     std::unique_ptr<QPainter> m_painter;
-    std::optional<QFont> m_qfont;
-    std::optional<QFontMetrics> m_metrics;
+    KeptFont* m_kept = nullptr;  // the selected font; found at its first text
 };
 
 }  // namespace platform::qt

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QPainter>
+#include <iterator>
 
 #include "platform/CodePage.h"
 
@@ -93,6 +96,49 @@ TEST(QtCanvas, TextStaysInsideTheClip) {
     const QRect inked = Inked(image);
     EXPECT_FALSE(inked.isEmpty());
     EXPECT_LE(inked.right(), 19);
+}
+
+TEST(QtCanvas, KeptTextsArePixelForPixelWhatQtDraws) {
+    const FontSpec fonts[] = {kViewFont, {"ＭＳ ゴシック", 24, 400}};
+    const char* const texts[] = {"F040", "10194", "(区点)", "ﾍﾟ-ｼﾞ", "外字Wj_", " 7", "F040"};
+    // Stripes show the opaque cell and any glyph pixel that falls outside it.
+    QImage background(200, 36 * static_cast<int>(std::size(texts)), QImage::Format_RGB32);
+    background.fill(qRgb(128, 128, 128));
+    for (int y = 0; y < background.height(); y += 3) {
+        QPainter(&background).fillRect(0, y, background.width(), 1, Qt::black);
+    }
+    for (const QRect& clip : {background.rect(), QRect(30, 10, 100, 1000)}) {
+        QImage expected = background.copy();
+        QImage actual = background.copy();
+        {
+            // How a paint drew a text before texts were kept: a white cell of
+            // the text's advance and the font's height, then the glyphs.
+            QPainter qt(&expected);
+            qt.setClipRect(clip);
+            qt.setPen(Qt::black);
+            QtCanvas canvas(actual, {clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1});
+            for (std::size_t f = 0; f < std::size(fonts); ++f) {
+                canvas.SelectFont(fonts[f]);
+                const QFont font = qt::MakeQFont(fonts[f]);
+                const QFontMetrics metrics(font);
+                qt.setFont(font);
+                for (std::size_t i = 0; i < std::size(texts); ++i) {
+                    const int x = 4 + 90 * static_cast<int>(f);
+                    const int y = 4 + 36 * static_cast<int>(i);
+                    const QString text = QString::fromUtf8(texts[i]);
+                    qt.fillRect(x, y, metrics.horizontalAdvance(text), metrics.height(), Qt::white);
+                    qt.drawText(x, y + metrics.ascent(), text);
+                    canvas.Text(x, y, Utf8ToCp932(texts[i]));
+                }
+            }
+        }
+        for (int y = 0; y < expected.height(); ++y) {
+            for (int x = 0; x < expected.width(); ++x) {
+                ASSERT_EQ(actual.pixel(x, y), expected.pixel(x, y))
+                    << x << "," << y << " clip " << clip.width();
+            }
+        }
+    }
 }
 
 }  // namespace
