@@ -179,7 +179,7 @@ public:
     // The view became (or stopped being) the active one.
     void OnActivateView(bool activate);
     // The paint of the view's persistent picture: matrix, then code area,
-    // with the view's font made for this paint. The rubber band is not part
+    // with the view's font selected. The rubber band is not part
     // of the picture: DrawOverlay puts it over a copy on its way to the screen.
     void OnDraw(platform::Canvas& dc);
     void DrawOverlay(platform::Canvas& dc) const;

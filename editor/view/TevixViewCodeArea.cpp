@@ -18,6 +18,10 @@ namespace {
 // with its parentheses.
 constexpr const char* kDisplayNames[] = {"SJIS", "JIS ", "区点"};
 
+// A pattern is a picture of one bit per dot as the canvas draws it: rows of
+// three bytes, the left dot in the high bit.
+static_assert(kPatternBytes == (kDotSize + 7) / 8 * kDotSize);
+
 // Whether `r` reaches into the part of the picture this paint may change.
 // Cells outside it are passed over: a one-dot repaint of the matrix then
 // costs nothing in the code area.
@@ -87,9 +91,7 @@ void CTevixView::DrawThumbnails(Canvas& dc, int first, int last) {
         if (!m_pDocument->IsRegistered(n)) {
             continue;
         }
-        // A pattern is laid out as the canvas takes a picture of one bit per
-        // pixel (rows of three bytes, the left dot in the high bit), so its
-        // set dots go black in one call and its clear dots stay white.
+        // Set dots go black; clear dots leave the white box as it is.
         dc.Bitmap(bx, by, kDotSize, kDotSize, {m_pDocument->Pattern(n), kPatternBytes});
     }
 }

@@ -101,8 +101,9 @@ namespace {
 // Past that the cells are dropped and made again as they are drawn.
 constexpr std::size_t kMaxCells = 4096;
 
-// Paints happen on the GUI thread only, so the kept fonts need no lock.
-// They go with the application: fonts outliving it could not be freed.
+// Paints happen on the GUI thread only, so the kept fonts need no lock. The
+// kit asks for a handful of fonts, so none is dropped; they go with the
+// application, since fonts outliving it could not be freed.
 std::vector<std::unique_ptr<KeptFont>>* g_keptFonts = nullptr;
 
 KeptFont& KeptFontFor(const FontSpec& spec) {
