@@ -1,0 +1,28 @@
+// Writing a text field of the block the way the pages always have: the text
+// and its terminator, nothing more. The bytes after the terminator go back to
+// the parameter library as it gave them, like every byte a page does not own.
+#pragma once
+
+#include <cstring>
+#include <string_view>
+
+#include "common/PrintParameterBlock.h"
+
+namespace lanvex {
+
+// Writes `cp932` and its terminator into `field`. A text that does not fit
+// with its terminator is not written at all and gives false: the caller
+// decides how a longer text is brought in, never a silent cut here.
+inline bool PutBlockText(PrintParameterBlock& block, BlockText field, std::string_view cp932) {
+    if (cp932.size() >= field.size) {
+        return false;
+    }
+    unsigned char* p = block.data() + field.offset;
+    if (!cp932.empty()) {
+        std::memcpy(p, cp932.data(), cp932.size());
+    }
+    p[cp932.size()] = '\0';
+    return true;
+}
+
+}  // namespace lanvex
