@@ -73,6 +73,11 @@ PrintDialogWidget::PrintDialogWidget(CTevixPrintDlg& dlg, QWidget* parent)
                 m_printer = new QComboBox(this);
                 m_printer->setEditable(true);
                 m_printer->setInsertPolicy(QComboBox::NoInsert);
+                // The name is what the user typed, exactly. Qt's completer
+                // would finish a typed name from the list while typing, and
+                // makes the combo box swap the text for a line that matches
+                // it but for case when editing ends.
+                m_printer->setCompleter(nullptr);
                 // The drop-down's height in the layout is its list's; the
                 // field itself is one line high.
                 place(m_printer, c);

@@ -89,6 +89,52 @@ TEST_F(PrintDialogWidgetTest, TypedNameStopsAtTheFieldsEnd) {
     EXPECT_LE(edit->fontMetrics().horizontalAdvance(text), edit->contentsRect().width());
 }
 
+// Types `text` into `w` key by key, as a user would, then presses `finish`
+// (none for Qt::Key_unknown).
+void Type(QWidget* w, const QString& text, Qt::Key finish = Qt::Key_unknown) {
+    for (QChar c : text) {
+        const int key = c.toUpper().unicode();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+    if (finish != Qt::Key_unknown) {
+        QKeyEvent press(QEvent::KeyPress, finish, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, finish, Qt::NoModifier);
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+// What the user typed is the name, even where it begins a listed name or
+// matches one but for case: neither completion, nor Enter, nor leaving the
+// field changes it.
+TEST_F(PrintDialogWidgetTest, TypedNameIsKeptAsTyped) {
+    printers.printers = {{"LBP", "", "", ""}, {"Alpha", "", "", ""}};
+    struct Case {
+        const char* typed;
+        Qt::Key finish;
+    };
+    for (const Case c :
+         {Case{"LB", Qt::Key_unknown}, Case{"lb", Qt::Key_unknown}, Case{"lbp", Qt::Key_unknown},
+          Case{"LB", Qt::Key_Return}, Case{"lbp", Qt::Key_Return}, Case{"al", Qt::Key_Enter},
+          Case{"lbp", Qt::Key_Tab}}) {
+        SCOPED_TRACE(c.typed);
+        PrintDialogWidget w(dlg, nullptr);
+        w.show();
+        w.activateWindow();
+        QApplication::processEvents();
+        QLineEdit* edit = w.PrinterBox()->lineEdit();
+        edit->setFocus();
+        edit->selectAll();
+        Type(edit, c.typed, c.finish);
+        EXPECT_EQ(edit->text(), c.typed);
+        w.accept();
+        EXPECT_EQ(dlg.m_strPrinter, c.typed);
+    }
+}
+
 TEST_F(PrintDialogWidgetTest, OkReturnsTheChoiceAndATypedNameExactly) {
     editor::QtPrintDialogRunner runner;
     editor::SetPrintDialogRunner(&runner);
