@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QValidator>
 
 #include "platform/CodePage.h"
 #include "platform/qt/QtCanvas.h"
@@ -32,6 +33,25 @@ QPushButton* AddButtons(QDialog* d) {
     QObject::connect(ok, &QPushButton::clicked, d, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
     return ok;
+}
+
+// Holds an entry to its limit in CP932 bytes while it is typed, the measure
+// OK checks it by: a full-width character takes two.
+class ByteLimit final : public QValidator {
+public:
+    ByteLimit(std::size_t maxBytes, QObject* parent) : QValidator(parent), m_maxBytes(maxBytes) {}
+
+    State validate(QString& input, int&) const override {
+        return ToCp932(input).size() <= m_maxBytes ? Acceptable : Invalid;
+    }
+
+private:
+    std::size_t m_maxBytes;
+};
+
+void LimitBytes(QLineEdit* edit, int maxBytes) {
+    edit->setMaxLength(maxBytes);  // no text of more characters fits either
+    edit->setValidator(new ByteLimit(static_cast<std::size_t>(maxBytes), edit));
 }
 
 QLineEdit* AddEdit(QDialog* d, int x, int y) {
@@ -81,11 +101,11 @@ CodeJumpDialog::CodeJumpDialog(CCodeDlg& dlg, QWidget* parent) : QDialog(parent)
     AddButtons(this);
 
     m_jis->setText(FromCp932(dlg.m_strJis));
-    m_jis->setMaxLength(CCodeDlg::kMaxJis);
+    LimitBytes(m_jis, CCodeDlg::kMaxJis);
     m_kuten->setText(FromCp932(dlg.m_strKuten));
-    m_kuten->setMaxLength(CCodeDlg::kMaxKuten);
+    LimitBytes(m_kuten, CCodeDlg::kMaxKuten);
     m_sjis->setText(FromCp932(dlg.m_strSjis));
-    m_sjis->setMaxLength(CCodeDlg::kMaxSjis);
+    LimitBytes(m_sjis, CCodeDlg::kMaxSjis);
 
     for (int id : {CCodeDlg::IDC_SJIS_LABEL, CCodeDlg::IDC_JIS_LABEL, CCodeDlg::IDC_KUTEN_LABEL}) {
         Label(id)->setEnabled(false);

@@ -364,6 +364,37 @@ TEST_F(ShellTest, CodeJumpDialogOpensOnlyTheCurrentSystem) {
     EXPECT_EQ(dlg.m_strKuten, "11994");
 }
 
+// The entry limits are CP932 bytes, and they hold while typing: a full-width
+// digit takes two, so what can be typed is what OK then accepts.
+TEST_F(ShellTest, CodeJumpEntriesLimitTheirBytesWhileTyping) {
+    struct Case {
+        int mode;
+        int edit;
+        const char* typed;
+        const char* kept;
+    };
+    for (const Case c : {Case{0, CCodeDlg::IDC_SJIS, "ｆ０４０", "ｆ０"},
+                         Case{1, CCodeDlg::IDC_JIS, "７Ｆ2１", "７Ｆ"},
+                         Case{2, CCodeDlg::IDC_KUTEN, "１１９９４", "１１"},
+                         Case{2, CCodeDlg::IDC_KUTEN, "１１9９4", "１１9"},
+                         Case{2, CCodeDlg::IDC_KUTEN, "11994", "11994"},
+                         Case{2, CCodeDlg::IDC_KUTEN, "ｱｲｳｴｵｶ", "ｱｲｳｴｵ"}}) {
+        SCOPED_TRACE(c.typed);
+        CCodeDlg dlg;
+        dlg.m_nMode = c.mode;
+        CodeJumpDialog widget(dlg, nullptr);
+        QLineEdit* edit = widget.Edit(c.edit);
+        for (QChar ch : QString::fromUtf8(c.typed)) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(edit, &press);
+        }
+        EXPECT_EQ(edit->text().toStdString(), c.kept);
+        widget.accept();
+        EXPECT_EQ(widget.result(), QDialog::Accepted);
+        EXPECT_TRUE(boxes.shown.empty());
+    }
+}
+
 TEST_F(ShellTest, PageJumpDialogStaysOpenOnABadPage) {
     CPageDlg dlg;
     dlg.m_nPage = 3;
