@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,9 +51,62 @@ private:
     std::string m_path;
 };
 
-// Writes into "<folder>/.<name>.XXXXXX" and renames it over the target on
-// commit: the rename is atomic within one file system, so readers see either
-// the old file or the whole new one.
+std::string FolderOf(const std::string& path) {
+    std::string::size_type slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Writes `size` bytes at `offset`; false with errno set on an error.
+bool WriteAt(int fd, const unsigned char* data, std::size_t size, off_t offset) {
+    while (size > 0) {
+        ssize_t n = ::pwrite(fd, data, size, offset);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        offset += n;
+    }
+    return true;
+}
+
+// Follows symbolic links from `path` to the file they name, which need not
+// exist yet: a save through a link writes its target and leaves the link.
+// Nothing when the links loop or the path cannot be looked at.
+std::optional<std::string> FollowLinks(std::string path) {
+    constexpr int kMaxLinks = 40;  // as many as the system itself follows
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) {
+            if (errno == ENOENT) {
+                return path;
+            }
+            return std::nullopt;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            return path;
+        }
+        char to[PATH_MAX];
+        ssize_t n = ::readlink(path.c_str(), to, sizeof to);
+        if (n <= 0 || static_cast<std::size_t>(n) >= sizeof to) {
+            return std::nullopt;
+        }
+        std::string next(to, static_cast<std::size_t>(n));
+        path = next.front() == '/' ? next : FolderOf(path) + "/" + next;
+    }
+    return std::nullopt;
+}
+
+// The safe save: writes into "<folder>/.<name>.XXXXXX", which already has the
+// target's owner, group and mode, and renames it over the target on commit.
+// The rename is atomic within one file system, so readers see either the
+// old file or the whole new one.
 class PosixWriter final : public FileWriter {
 public:
     PosixWriter(int fd, std::string temp, std::string target)
@@ -105,19 +159,79 @@ public:
         }
     }
 
-    static std::string FolderOf(const std::string& path) {
-        std::string::size_type slash = path.rfind('/');
-        if (slash == std::string::npos) {
-            return ".";
-        }
-        return slash == 0 ? "/" : path.substr(0, slash);
-    }
-
 private:
     int m_fd;
     std::string m_temp;
     std::string m_target;
     bool m_committed = false;
+};
+
+// The save where a replacement could not keep the file as it is (other
+// names, an owner or group the user cannot give, a folder the user cannot
+// write): the existing file is written where it stands. It keeps a copy of
+// the old bytes and puts them back when the write fails, so a failed save
+// still leaves the old file. The new bytes wait in memory until the commit.
+class InPlaceWriter final : public FileWriter {
+public:
+    InPlaceWriter(int fd, std::string target, std::vector<unsigned char> old)
+        : m_fd(fd), m_target(std::move(target)), m_old(std::move(old)) {}
+    ~InPlaceWriter() override {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    InPlaceWriter(const InPlaceWriter&) = delete;
+    InPlaceWriter& operator=(const InPlaceWriter&) = delete;
+
+    void Write(const void* data, std::size_t size) override {
+        const auto* in = static_cast<const unsigned char*>(data);
+        m_new.insert(m_new.end(), in, in + size);
+    }
+
+    void Commit() override {
+        const char* step = "write";
+        bool done = WriteAt(m_fd, m_new.data(), m_new.size(), 0);
+        if (done) {
+            step = "truncate";
+            done = ::ftruncate(m_fd, static_cast<off_t>(m_new.size())) == 0;
+        }
+        if (done) {
+            step = "flush";
+            done = ::fsync(m_fd) == 0;
+        }
+        int fd = m_fd;
+        m_fd = -1;
+        if (done) {
+            step = "close";
+            done = ::close(fd) == 0;
+            fd = -1;
+        }
+        if (!done) {
+            const int cause = errno;
+            PutBack(fd);
+            throw FileException(ErrorText(step, m_target, cause), cause);
+        }
+    }
+
+private:
+    // Puts the old bytes and length back, through `fd` while it is open.
+    void PutBack(int fd) {
+        if (fd < 0) {
+            fd = ::open(m_target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+        }
+        if (fd < 0) {
+            return;
+        }
+        WriteAt(fd, m_old.data(), m_old.size(), 0);
+        ::ftruncate(fd, static_cast<off_t>(m_old.size()));
+        ::fsync(fd);
+        ::close(fd);
+    }
+
+    int m_fd;
+    std::string m_target;
+    std::vector<unsigned char> m_old;
+    std::vector<unsigned char> m_new;
 };
 
 class PosixDocumentFiles final : public DocumentFiles {
@@ -139,45 +253,98 @@ public:
         if (path.empty()) {
             return nullptr;
         }
-        // Replace what a link points at, not the link.
-        std::string target = path;
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved) != nullptr) {
-            target = resolved;
+        std::optional<std::string> target = FollowLinks(path);
+        if (!target) {
+            return nullptr;
         }
         struct stat st {};
-        bool exists = ::stat(target.c_str(), &st) == 0;
-        if (exists && !S_ISREG(st.st_mode)) {
-            return nullptr;
-        }
-        std::string folder = PosixWriter::FolderOf(target);
-        std::string name =
-            target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
-        std::string pattern = folder + "/." + name + ".XXXXXX";
-        std::vector<char> temp(pattern.begin(), pattern.end());
-        temp.push_back('\0');
-        int fd = ::mkstemp(temp.data());
-        if (fd < 0) {
-            return nullptr;
-        }
-        // The new file keeps the old one's permissions; a new name gets the
-        // usual ones for a document.
-        mode_t mode;
-        if (exists) {
-            mode = st.st_mode & 07777;
-        } else {
+        if (::stat(target->c_str(), &st) != 0) {
+            // A new file: the usual permissions for a document.
             mode_t mask = ::umask(0);
             ::umask(mask);
-            mode = 0666 & ~mask;
+            return CreateReplacement(*target, 0666 & ~mask, nullptr);
         }
-        ::fchmod(fd, mode);
-        return std::make_unique<PosixWriter>(fd, std::string(temp.data()), target);
+        // Saving writes the existing file, so a file the user may not write
+        // is refused, though its folder would take a replacement.
+        if (!S_ISREG(st.st_mode) || ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) {
+            return nullptr;
+        }
+        if (st.st_nlink == 1) {
+            if (auto writer = CreateReplacement(*target, st.st_mode & 07777, &st)) {
+                return writer;
+            }
+        }
+        return OpenInPlace(*target);
     }
 
     bool IsWritableFile(const std::string& path) override {
         struct stat st {};
         return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
                ::access(path.c_str(), W_OK) == 0;
+    }
+
+private:
+    // A temporary file beside `target` with the given mode and, for an
+    // existing file (`old`), its owner and group; nullptr when the folder
+    // takes no new file or the temporary cannot be made to match.
+    static std::unique_ptr<FileWriter> CreateReplacement(const std::string& target, mode_t mode,
+                                                         const struct stat* old) {
+        std::string::size_type slash = target.rfind('/');
+        std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1);
+        std::string pattern = FolderOf(target) + "/." + name + ".XXXXXX";
+        std::vector<char> temp(pattern.begin(), pattern.end());
+        temp.push_back('\0');
+        int fd = ::mkstemp(temp.data());
+        if (fd < 0) {
+            return nullptr;
+        }
+        // The owner first: giving a file away clears its set-id bits.
+        bool matches = true;
+        struct stat now {};
+        if (old && ::fstat(fd, &now) == 0 &&
+            (now.st_uid != old->st_uid || now.st_gid != old->st_gid)) {
+            matches = ::fchown(fd, old->st_uid, old->st_gid) == 0;
+        }
+        matches = matches && ::fchmod(fd, mode) == 0;
+        if (old && matches) {
+            matches = ::fstat(fd, &now) == 0 && now.st_uid == old->st_uid &&
+                      now.st_gid == old->st_gid && (now.st_mode & 07777) == mode;
+        }
+        if (!matches) {
+            ::close(fd);
+            ::unlink(temp.data());
+            return nullptr;
+        }
+        return std::make_unique<PosixWriter>(fd, std::string(temp.data()), target);
+    }
+
+    // The existing `target` opened for writing where it stands, with a copy
+    // of its bytes; nullptr when it cannot be written or its bytes cannot be
+    // kept.
+    static std::unique_ptr<FileWriter> OpenInPlace(const std::string& target) {
+        int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            return nullptr;
+        }
+        struct stat st {};
+        std::vector<unsigned char> old;
+        bool kept = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        if (kept) {
+            try {
+                PosixReader reader(::dup(fd), target);
+                unsigned char block[65536];
+                while (std::size_t n = reader.Read(block, sizeof block)) {
+                    old.insert(old.end(), block, block + n);
+                }
+            } catch (const FileException&) {
+                kept = false;
+            }
+        }
+        if (!kept) {
+            ::close(fd);
+            return nullptr;
+        }
+        return std::make_unique<InPlaceWriter>(fd, target, std::move(old));
     }
 };
 

@@ -3,9 +3,13 @@
 //
 // Readers report a file that cannot be opened by a null result and raise
 // `FileException` for an error while reading. Writers never touch the target
-// until `Commit`: they write a temporary file beside it, flush it to disk and
-// rename it over the target, so a failed or abandoned save leaves the
-// previous file exactly as it was.
+// until `Commit`, and a failed or abandoned save leaves the previous file
+// exactly as it was. A save changes the file's bytes and nothing else: where
+// a temporary file beside it can take the file's owner, group and mode and
+// the file has no other name, the temporary is flushed to disk and renamed
+// over it; otherwise the file is written where it stands, and its old bytes,
+// kept aside, are put back when that write fails. Symbolic links are followed
+// to the file they name, which is created when missing.
 #pragma once
 
 #include <cstddef>
@@ -51,7 +55,9 @@ public:
     // A reader positioned at the start, or nullptr when the file cannot be
     // opened (missing, unreadable, a folder).
     virtual std::unique_ptr<FileReader> OpenRead(const std::string& path) = 0;
-    // A writer for `path`, or nullptr when nothing can be created there.
+    // A writer for `path`, or nullptr when nothing can be written there (a
+    // folder that takes no new file, a file the user may not write, a loop
+    // of links, something other than a file).
     virtual std::unique_ptr<FileWriter> Create(const std::string& path) = 0;
     // True when `path` names an existing file that may be replaced; a save
     // asks for another name otherwise.

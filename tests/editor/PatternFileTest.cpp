@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -199,6 +200,21 @@ TEST_F(PatternFile, FailedSaveKeepsTheEarlierFileByteForByte) {
         EXPECT_EQ(ReadBytes(path), earlier) << c.name;
         EXPECT_EQ(dir.Entries(), std::vector<std::string>{"p.dat"}) << c.name;
     }
+}
+
+// A save through a link writes the file it names, creating it when missing;
+// a loop of links cannot be opened.
+TEST_F(PatternFile, SaveThroughALinkWritesItsTarget) {
+    Register(doc, 0);
+    ASSERT_EQ(::symlink("target.dat", dir.File("link.dat").c_str()), 0);
+    ASSERT_TRUE(doc.OnSaveDocument(dir.File("link.dat")));
+    EXPECT_EQ(ReadBytes(dir.File("target.dat")).size(), 88u);
+
+    ASSERT_EQ(::symlink("loop.dat", dir.File("loop.dat").c_str()), 0);
+    doc.SetModifiedFlag();
+    EXPECT_FALSE(doc.OnSaveDocument(dir.File("loop.dat")));
+    EXPECT_EQ(box.LastText(), kOpenFailed);
+    EXPECT_TRUE(doc.IsModified());
 }
 
 TEST_F(PatternFile, SaveCommandsGuardAndChooseAPath) {
