@@ -345,7 +345,11 @@ namespace {
 class DiskProfileFiles final : public ProfileFiles {
 public:
     ProfileLoad Load(const std::string& path, std::string& text) override {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        // Without O_NONBLOCK the open of a FIFO would wait for a writer (a
+        // regular file reads the same with it). Anything but a regular file
+        // fails to load: reads then give their defaults, as for a missing
+        // file, and a write does not replace it.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             return errno == ENOENT || errno == ENOTDIR ? ProfileLoad::Missing : ProfileLoad::Failed;
         }

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "platform/fakes/FakeDocumentFiles.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -21,10 +22,17 @@ using platform::FileException;
 using platform::PosixFiles;
 using Bytes = std::vector<std::uint8_t>;
 
-TEST(PosixFiles, OpenReadFailsCleanlyForMissingFilesAndFolders) {
+// Only a regular file opens: a FIFO would block the open until something
+// writes to it, and a device is no document.
+TEST(PosixFiles, OpenReadFailsCleanlyForWhatIsNotAFile) {
     TempDir dir;
-    EXPECT_EQ(PosixFiles().OpenRead(dir.File("missing")), nullptr);
-    EXPECT_EQ(PosixFiles().OpenRead(dir.File("")), nullptr);
+    const std::string fifo = dir.File("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    kit_test::HangGuard guard;
+    for (const std::string& path :
+         {dir.File("missing"), dir.File(""), fifo, std::string("/dev/null")}) {
+        EXPECT_EQ(PosixFiles().OpenRead(path), nullptr) << path;
+    }
 }
 
 TEST(PosixFiles, ReadStopsShortOnlyAtTheEnd) {

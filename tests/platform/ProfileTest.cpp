@@ -1,6 +1,7 @@
 #include "platform/Profile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,8 @@
 
 #include "platform/CodePage.h"
 #include "platform/fakes/MemoryProfileFiles.h"
+#include "tests/support/HangGuard.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -247,6 +250,21 @@ TEST(Profile, DiskFilesRoundTripAndCreateTheirFolder) {
               "[Recent File List]\r\nFile1=/x/y.dat\r\n\r\n[Settings]\r\nPreviewPages=1\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "conf"), {}), 1);
     std::filesystem::remove_all(dir);
+}
+
+// A profile that is a FIFO reads as missing, at once, and is not replaced.
+TEST(Profile, AFifoReadsAsMissing) {
+    kit_test::TempDir dir;
+    const std::string path = dir.File("morvane.ini");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    kit_test::HangGuard guard;
+    Profile ini(path);
+    EXPECT_EQ(ini.GetString("Recent File List", "File1", "none", 261), "none");
+    EXPECT_TRUE(ini.SectionNames().empty());
+    EXPECT_FALSE(ini.WriteString("Recent File List", "File1", "/x/y.dat"));
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST(Profile, UserProfileLivesInTheConfigurationFolder) {
