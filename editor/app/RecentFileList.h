@@ -15,7 +15,8 @@ public:
     static constexpr int kSize = 4;
 
     // Puts `path` first; an equal entry further down is dropped and the list
-    // keeps at most kSize entries.
+    // keeps at most kSize entries. A path that the profile could not give
+    // back whole (too long, ending in a blank, ...) is not added.
     void Add(const std::string& path);
     void Remove(int index);
     const std::vector<std::string>& Entries() const { return m_entries; }

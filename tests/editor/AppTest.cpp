@@ -128,6 +128,50 @@ TEST_F(AppTest, RecentFileNamesAreStoredInCodePage932) {
     EXPECT_EQ(restarted.Documents().Recent().Entries()[0], "/files/外字&.dat");
 }
 
+// The list read after a restart is the list written: a path the profile
+// cannot give back whole is not remembered, so the menu never offers a
+// different file.
+TEST_F(AppTest, RecentFilesComeBackWholeOrAreNotRemembered) {
+    const std::string longest = "/" + std::string(258, 'x');  // 259 bytes
+    const std::string fullWidth = "/" + [] {
+        std::string s;
+        for (int i = 0; i < 129; ++i) {
+            s += "外";  // two bytes each in code page 932
+        }
+        return s;
+    }();
+    struct Case {
+        std::string path;
+        bool remembered;
+    };
+    const Case cases[] = {
+        {longest, true},
+        {fullWidth, true},
+        {longest + "y", false},
+        {fullWidth + "y", false},
+        {"/files/blank ", false},
+        {"/files/tab\t", false},
+        {"/files/two\nlines", false},
+        {"\"/quoted\"", false},
+        {"/files/inner blank.dat", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        RecentFileList& recent = docs.Recent();
+        while (!recent.Entries().empty()) {
+            recent.Remove(0);
+        }
+        recent.Add("/files/kept");
+        recent.Add(c.path);
+        const std::vector<std::string> written = recent.Entries();
+        EXPECT_EQ(written.front() == c.path, c.remembered);
+        app.SaveStdProfileSettings();
+        CTevixApp restarted;
+        restarted.LoadStdProfileSettings();
+        EXPECT_EQ(restarted.Documents().Recent().Entries(), written);
+    }
+}
+
 TEST_F(AppTest, HelpOpensTheIndexOrSaysItCouldNot) {
     platform::fakes::FakeHelpViewer help;
     app.OnHelpIndex();
