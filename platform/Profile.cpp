@@ -53,6 +53,20 @@ std::size_t FindLastSingle(std::string_view s, char ch) {
     return found;
 }
 
+// True when the last byte of `s` is a lead byte without its trail: written
+// before "]" or "=", it would take that byte as its trail.
+bool EndsInLoneLeadByte(std::string_view s) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (IsCp932LeadByte(static_cast<unsigned char>(s[i]))) {
+            if (i + 1 == s.size()) {
+                return true;
+            }
+            ++i;
+        }
+    }
+    return false;
+}
+
 // A value in matching single or double quotes loses them; a lone quote, or
 // quotes that differ, stay. Quotes are below 0x40, so never a trail byte.
 std::string_view Unquote(std::string_view v) {
@@ -262,7 +276,8 @@ bool IniWritable(std::string_view section, std::string_view key, std::string_vie
            !HasLineBreak(key) && !HasLineBreak(value) &&
            FindLastSingle(section, ']') == std::string_view::npos &&
            key.find('=') == std::string_view::npos && Trim(key).front() != ';' &&
-           Trim(key).front() != '[';
+           Trim(key).front() != '[' && !EndsInLoneLeadByte(Trim(section)) &&
+           !EndsInLoneLeadByte(Trim(key));
 }
 
 std::optional<std::string> IniSetValue(std::string_view text, std::string_view section,
@@ -434,6 +449,11 @@ std::string Profile::GetString(std::string_view section, std::string_view key, s
     }
     // The default loses its trailing blanks, as the desktop does.
     const std::string_view result = value ? std::string_view(*value) : TrimRight(def);
+    // Only a text that must be cut loses bytes: a lone lead byte at its end
+    // stays when the whole text fits.
+    if (result.size() <= size - 1) {
+        return std::string(result);
+    }
     return Cp932Cut(result, size - 1);
 }
 

@@ -73,8 +73,9 @@ std::string IniRemoveKey(std::string_view text, std::string_view section, std::s
 std::string IniRemoveSection(std::string_view text, std::string_view section);
 
 // A section, key and value can be written when none holds a line break, the
-// section no ']' and the key no '=', and neither name is blank. Anything else
-// would change the meaning of the lines around it.
+// section no ']' and the key no '=', and neither name is blank or ends in a
+// lone lead byte. Anything else would change the meaning of the lines around
+// it.
 bool IniWritable(std::string_view section, std::string_view key, std::string_view value);
 
 // True when the names match as the profile functions compare them: trimmed,
@@ -112,8 +113,8 @@ public:
 
     // The value of `key` in `section`, or `def` (its trailing blanks removed)
     // when the file, the section or the key is missing. Either is cut to
-    // `size` - 1 bytes, never inside a double-byte character: `size` is the
-    // size of the caller's buffer with its terminating zero.
+    // `size` - 1 bytes when longer, never inside a double-byte character:
+    // `size` is the size of the caller's buffer with its terminating zero.
     std::string GetString(std::string_view section, std::string_view key, std::string_view def,
                           std::size_t size) const;
 

@@ -140,8 +140,18 @@ TEST(IniText, RefusesWritesThatWouldForgeOtherLines) {
                            {"", "k", "v"},
                            {"A", " ", "v"},
                            {"A", ";k", "v"},
-                           {"A\r", "k", "v"}}) {
+                           {"A\r", "k", "v"},
+                           {"ab\x8e", "k", "v"},  // a lone lead byte takes the ']'
+                           {"ab\x8e ", "k", "v"},
+                           {"A", "k\x8e", "v"}}) {
         EXPECT_EQ(IniSetValue("[A]\n", s, k, v), std::nullopt) << s << "/" << k << "/" << v;
+    }
+    // A whole double-byte character may end a name, even one whose trail
+    // byte is ']'.
+    for (const char* name : {"\x83\x5D", "a\x8A\x4F"}) {
+        const std::optional<std::string> text = IniSetValue("", name, name, "v");
+        ASSERT_TRUE(text) << name;
+        EXPECT_EQ(IniValue(*text, name, name), "v") << name;
     }
 }
 
@@ -178,7 +188,7 @@ TEST(IniText, SetThenReadHoldsOnAssembledTexts) {
 
 TEST(Profile, ReadsGiveTheDefaultCutToTheBuffer) {
     fakes::MemoryProfileFiles files;
-    files.files["s.ini"] = "[S]\nk=" + Utf8ToCp932("A外字") + "\n";
+    files.files["s.ini"] = "[S]\nk=" + Utf8ToCp932("A外字") + "\nlone=ab\x8e\n";
     files.unreadable.insert("locked.ini");
     Profile style("s.ini");
     struct Case {
@@ -194,6 +204,9 @@ TEST(Profile, ReadsGiveTheDefaultCutToTheBuffer) {
         {"s.ini", "k", "d", 3, "A"},
         {"s.ini", "k", "d", 1, ""},
         {"s.ini", "k", "d", 0, ""},
+        {"s.ini", "lone", "d", 99, "ab\x8e"},  // a lone lead byte that fits is kept
+        {"s.ini", "lone", "d", 4, "ab\x8e"},
+        {"s.ini", "lone", "d", 3, "ab"},
         {"s.ini", "none", "def  ", 99, "def"},  // a default loses trailing blanks
         {"s.ini", "none", "default", 4, "def"},
         {"missing.ini", "k", "d", 99, "d"},
@@ -204,7 +217,7 @@ TEST(Profile, ReadsGiveTheDefaultCutToTheBuffer) {
             << c.path << " " << c.key << " " << c.size;
     }
     EXPECT_EQ(style.SectionNames(), std::vector<std::string>{"S"});
-    EXPECT_EQ(style.KeyNames("S"), std::vector<std::string>{"k"});
+    EXPECT_EQ(style.KeyNames("S"), (std::vector<std::string>{"k", "lone"}));
     EXPECT_TRUE(style.KeyNames("T").empty());
     EXPECT_TRUE(Profile("missing.ini").SectionNames().empty());
 }
