@@ -1,6 +1,14 @@
 #include "plugin/InfoFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/CodePage.h"
 #include "plugin/ErrorReporter.h"
@@ -221,6 +229,25 @@ void PreviewSection(InfoText& t, const PrintParameterBlock& b) {
     }
 }
 
+// Writes all `size` bytes at `offset`, or where the file stands for -1.
+bool WriteAll(int fd, const char* data, std::size_t size, off_t offset) {
+    while (size > 0) {
+        const ssize_t n = offset < 0 ? ::write(fd, data, size) : ::pwrite(fd, data, size, offset);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        if (offset >= 0) {
+            offset += n;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string BuildInfoText(const PrintParameterBlock& block, int16_t infoMode) {
@@ -235,22 +262,55 @@ std::string BuildInfoText(const PrintParameterBlock& block, int16_t infoMode) {
 }
 
 void WriteInfoFile(const char* modeText) {
-    std::FILE* f = std::fopen(InfoFileName, "w+b");
-    if (f == nullptr) {
-        // A file that cannot be replaced may still take the text at its end.
-        f = std::fopen(InfoFileName, "ab");
+    const std::string text = BuildInfoText(PluginBlock(), InfoMode);
+    struct stat st {};
+    const bool existed = ::stat(InfoFileName, &st) == 0;
+    // The file is replaced, but opened without cutting it, so that nothing
+    // of it is lost until the new text is in. One that cannot be replaced
+    // may still take the text at its end.
+    bool append = false;
+    int fd = ::open(InfoFileName, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        fd = ::open(InfoFileName, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+        append = true;
     }
-    if (f == nullptr) {
+    if (fd < 0) {
         ReportError(10, modeText);
         return;
     }
-    const std::string text = BuildInfoText(PluginBlock(), InfoMode);
-    // One write of the whole text; a buffered write that fails to reach the
-    // file shows only when it is flushed.
-    if (std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fflush(f) != 0) {
+    // A device or FIFO simply takes the text; a file gets back what it held
+    // when the write fails, as on a full disk.
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const off_t oldSize = regular && existed ? st.st_size : 0;
+    bool ok;
+    if (!regular || append) {
+        ok = WriteAll(fd, text.data(), text.size(), -1);
+        if (!ok && regular) {
+            ::ftruncate(fd, oldSize);
+        }
+    } else {
+        // Only the bytes the text will cover can be lost; keep those.
+        std::string held(std::min<std::size_t>(static_cast<std::size_t>(oldSize), text.size()),
+                         '\0');
+        ok = ::pread(fd, held.data(), held.size(), 0) == static_cast<ssize_t>(held.size());
+        if (ok) {
+            ok = WriteAll(fd, text.data(), text.size(), 0) &&
+                 ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+            if (!ok) {
+                WriteAll(fd, held.data(), held.size(), 0);
+                ::ftruncate(fd, oldSize);
+            }
+        }
+    }
+    ::close(fd);
+    if (!ok) {
+        // A file made for this text goes again.
+        char made[PATH_MAX];
+        if (!existed && ::realpath(InfoFileName, made) != nullptr) {
+            ::unlink(made);
+        }
         ReportError(10, modeText);
     }
-    std::fclose(f);
 }
 
 }  // namespace lanvex

@@ -15,7 +15,8 @@ std::string BuildInfoText(const PrintParameterBlock& block, int16_t infoMode);
 
 // Writes the plug-in's block to InfoFileName by InfoMode: replaces the file,
 // or appends to it when it cannot be replaced. Failures are error 10,
-// reported with `modeText`.
+// reported with `modeText`; a failed write leaves an existing file as it was
+// and removes a file it created.
 void WriteInfoFile(const char* modeText);
 
 }  // namespace lanvex

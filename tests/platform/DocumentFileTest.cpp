@@ -1,20 +1,18 @@
 #include "platform/DocumentFile.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <functional>
-
 #include "platform/fakes/FakeDocumentFiles.h"
+#include "tests/support/FileConditions.h"
 #include "tests/support/HangGuard.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
+using kit_test::AsOrdinaryUser;
+using kit_test::FileSizeLimit;
 using kit_test::ReadBytes;
 using kit_test::TempDir;
 using kit_test::WriteBytes;
@@ -95,46 +93,6 @@ struct stat StatOf(const std::string& path) {
     EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
     return st;
 }
-
-// Runs `work` as a user other than root and returns its result: in a child
-// process that gives up root when the tests run as root, who may write into
-// any folder.
-bool AsOrdinaryUser(const std::function<bool()>& work) {
-    if (::geteuid() != 0) {
-        return work();
-    }
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
-            ::_exit(2);
-        }
-        ::_exit(work() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// Writes past `bytes` of any file fail while it lives, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_handler = ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, m_old.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        ::signal(SIGXFSZ, m_handler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_old{};
-    sighandler_t m_handler;
-};
 
 // A save changes the file's bytes and nothing else about it: its owner and
 // group stay, and so do its other names.

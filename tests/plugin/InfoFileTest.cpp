@@ -1,6 +1,7 @@
 #include "plugin/InfoFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "platform/CodePage.h"
 #include "tests/plugin/PluginTestSupport.h"
+#include "tests/support/FileConditions.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -134,6 +136,44 @@ TEST_F(InfoFileTest, UnwritableFileIsError10) {
         WriteInfoFile("-1");
         EXPECT_EQ(ReportedErrors(boxes), std::vector<int>{10}) << path;
     }
+}
+
+// A write that fails part-way, as on a full disk, leaves things as they
+// were: a file it created is removed, and a file that was there keeps its
+// old bytes, whether it was to be replaced or appended to.
+TEST_F(InfoFileTest, AFailedWriteLeavesNoNewFileAndKeepsAnOldOne) {
+    PluginBlock() = GoldenBlockP();
+    InfoMode = 1;
+    const std::string path = m_dir.File("info.txt");
+    std::strcpy(InfoFileName, path.c_str());
+    auto writeOnFullDisk = [] {
+        kit_test::FileSizeLimit full(100);
+        WriteInfoFile("-1");
+    };
+    writeOnFullDisk();
+    EXPECT_EQ(ReportedErrors(boxes), std::vector<int>{10});
+    EXPECT_TRUE(m_dir.Entries().empty());
+
+    kit_test::WriteFile(path, "old text");
+    boxes.shown.clear();
+    writeOnFullDisk();
+    EXPECT_EQ(ReportedErrors(boxes), std::vector<int>{10});
+    EXPECT_EQ(kit_test::ReadFile(path), "old text");
+
+    // A file that can only be appended to (written, not read) takes the
+    // text after its own, or nothing when that fails.
+    ::chmod(m_dir.path().c_str(), 0777);
+    ::chmod(path.c_str(), 0222);
+    EXPECT_TRUE(kit_test::AsOrdinaryUser([&] {
+        writeOnFullDisk();
+        return true;
+    }));
+    EXPECT_EQ(kit_test::ReadFile(path), "old text");
+    EXPECT_TRUE(kit_test::AsOrdinaryUser([&] {
+        WriteInfoFile("-1");
+        return true;
+    }));
+    EXPECT_EQ(kit_test::ReadFile(path), "old text" + BuildInfoText(GoldenBlockP(), 1));
 }
 
 TEST(InfoText, ValuesByTable) {
