@@ -5,6 +5,7 @@
 #include <exception>
 #include <mutex>
 #include <new>
+#include <string>
 
 #include "common/Kvdef32.h"
 #include "platform/DynamicLibrary.h"
@@ -124,8 +125,50 @@ void LibraryDetach() {
 }
 
 double ModeOf(const char* modeText) {
+    // The number is only what this grammar takes: blanks, a sign, digits
+    // with one decimal point, then an exponent when digits follow its "e".
+    // The C library would also read hexadecimal, infinity and NaN, which a
+    // parameter library would take as a mode.
+    const char* p = OrEmpty(modeText);
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    auto skipDigits = [&](const char* q) {
+        while (digit(*q)) {
+            ++q;
+        }
+        return q;
+    };
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) {
+        ++p;
+    }
+    const char* start = p;
+    if (*p == '+' || *p == '-') {
+        ++p;
+    }
+    const char* mantissa = p;
+    p = skipDigits(p);
+    bool digits = p != mantissa;
+    if (*p == '.') {
+        const char* fraction = p + 1;
+        p = skipDigits(fraction);
+        digits = digits || p != fraction;
+    }
+    if (!digits) {
+        return 0.0;
+    }
+    if (*p == 'e' || *p == 'E') {
+        const char* q = p + 1;
+        if (*q == '+' || *q == '-') {
+            ++q;
+        }
+        if (digit(*q)) {
+            p = skipDigits(q);
+        }
+    }
+    // A plain decimal number now, which the C locale's conversion reads
+    // exactly, whatever the process locale's decimal point.
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
-    return strtod_l(OrEmpty(modeText), nullptr, cLocale);
+    const std::string number(start, p);
+    return strtod_l(number.c_str(), nullptr, cLocale);
 }
 
 bool VersionBelowMinimum(std::string_view auxVersion) {

@@ -27,9 +27,10 @@ int32_t SETSTYLE_UPRM(const char* path, const char* style, const char* type, con
                       const char* dialog, const char* mode);
 int32_t SETSTYLE_UPRM2(const char* path, const char* style, const char* pages, const char* mode);
 
-// The mode of a mode text by the C rules for text to number (leading blanks,
-// sign, digits, decimal point, exponent; 0 when there is no number),
-// whatever the process's locale.
+// The mode of a mode text by the C rules for text to number, limited to
+// leading blanks, sign, digits, decimal point and exponent (0 when there is
+// no number; so hexadecimal, infinity and NaN give 0), whatever the process's
+// locale.
 double ModeOf(const char* modeText);
 
 // True when the library's version text sorts below " 3.20(32)", compared

@@ -63,6 +63,9 @@ TEST_F(ProceduresTest, SwitchesGoBackToTheLibraryWithTheMode) {
     EXPECT_EQ(KORMI_UPRM("/F=30 /E=$41", "3"), 1);
     EXPECT_EQ(kvdef.calls, (Calls{"getall", "setall 1"}));
     EXPECT_EQ(kvdef.lastMode, 3.0);
+    // The "0" of "0x10" is its number.
+    EXPECT_EQ(KORMI_UPRM("/F=30", "0x10"), 1);
+    EXPECT_EQ(kvdef.lastMode, 0.0);
     EXPECT_EQ(kvdef.held.Get(ppb::FormHeightNum), 30);
     EXPECT_EQ(kvdef.held.Get(ppb::EscapeChar), 0x41);
     EXPECT_EQ(kvdef.held.Bytes(ppb::Reserved523.offset, ppb::Reserved523.size),
@@ -210,13 +213,18 @@ TEST_F(ProceduresTest, AReportThatFailsStillEndsTheCallWithZero) {
     EXPECT_EQ(RESET_UPRM("1"), 1);  // the lock was given back
 }
 
-TEST(ModeText, ConvertsByTheCRulesForTextToNumber) {
+// Leading blanks, a sign, digits, a decimal point and an exponent, and
+// nothing else: hexadecimal, infinity and NaN are no modes.
+TEST(ModeText, ReadsBlanksSignDigitsPointAndExponentOnly) {
     struct Case {
         const char* text;
         double mode;
     };
-    const Case cases[] = {{"-1", -1.0}, {"  +2.5e1xyz", 25.0}, {"3.", 3.0},   {"abc", 0.0},
-                          {"", 0.0},    {".5", 0.5},           {"0x10", 16.0}};
+    const Case cases[] = {
+        {"-1", -1.0}, {"  +2.5e1xyz", 25.0}, {"3.", 3.0},  {"abc", 0.0},   {"", 0.0},
+        {".5", 0.5},  {"\t-.5E-1", -0.05},   {"7e", 7.0},  {"7e+", 7.0},   {"8E2.5", 800.0},
+        {"+", 0.0},   {"-.", 0.0},           {".e1", 0.0}, {"0x10", 0.0},  {"0X1p4", 0.0},
+        {"inf", 0.0}, {" -INFINITY", 0.0},   {"nan", 0.0}, {"NAN(1)", 0.0}};
     for (const Case& c : cases) {
         EXPECT_EQ(ModeOf(c.text), c.mode) << c.text;
     }
