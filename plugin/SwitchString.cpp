@@ -382,6 +382,23 @@ int ParseCharCode(const char* value, uint8_t& character, uint8_t defaultCharacte
     return consumed - 1;
 }
 
+namespace {
+
+// True when the quote opened just before `text` closes before the quoted
+// name would end anyway: at CR, LF, the end of the text or a second blank
+// in a row.
+bool QuoteCloses(const char* text) {
+    for (std::size_t i = 0; text[i] != '"'; ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n' || c == '\0' || (c == ' ' && i > 0 && text[i - 1] == ' ')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 int ParseFileName(const char* value, int token, char* name, std::size_t nameSize) {
     if (token == 0 || nameSize == 0) {
         return -1;
@@ -406,20 +423,25 @@ int ParseFileName(const char* value, int token, char* name, std::size_t nameSize
         }
     }
     // Copy the name. A double quote toggles quoting and is not copied; while
-    // quoting, "/" belongs to the name (paths here are written with it) and
-    // so does one blank at a time: a second blank in a row ends the name.
+    // quoting, one blank at a time belongs to the name: a second blank in a
+    // row ends it. So does "/" (paths here are written with it), but only
+    // within quotes that close: without its closing quote a name ends at
+    // "/", which starts the next switch.
     std::size_t n = 0;
     bool quoting = false;
     bool quotedBlank = false;
+    bool closes = false;
     for (;; ++i) {
         const char c = value[i];
         if (c == '"') {
             quoting = !quoting;
             quotedBlank = false;
+            closes = quoting && QuoteCloses(value + i + 1);
             continue;
         }
         const bool blank = c == ' ';
-        const bool end = quoting ? (c == '\r' || c == '\n' || c == '\0' || (blank && quotedBlank))
+        const bool end = quoting ? (c == '\r' || c == '\n' || c == '\0' || (blank && quotedBlank) ||
+                                    (c == '/' && !closes))
                                  : IsValueEnd(c);
         if (end) {
             break;

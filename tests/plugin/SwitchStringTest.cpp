@@ -150,6 +150,10 @@ TEST_F(SwitchStringTest, InformationFileNames) {
         {"/P=\"A B.TXT\"", "A B.TXT", 1},
         {"/P=\"A  B.TXT\"", "A ", 1},  // a second blank in a row ends the name
         {"/@=\"/tmp/info.txt\" /F=5", "/tmp/info.txt", 2},
+        {"/P=a\"b/c\"d", "ab/cd", 1},
+        // Without its closing quote a name ends at "/", blank and all.
+        {"/P=\"n_g /F=9", "n_g ", 1},
+        {"/P=\"n_g/F=9", "n_g", 1},
         {"/P=/tmp/x.txt ok.txt", "ok.txt", 1},
         {"/P= /E=27 NAME", "NAME", 1},
         {"/P=A /@=B", "B", 2},
@@ -162,6 +166,11 @@ TEST_F(SwitchStringTest, InformationFileNames) {
         EXPECT_EQ(std::string(InfoFileName), c.name) << c.text;
         EXPECT_EQ(InfoMode, c.mode) << c.text;
     }
+    // The switches after an unclosed name apply.
+    PluginBlock() = lanvex_test::UsualBlock();
+    EXPECT_EQ(Parse("/P=\"n_g /F=9 /E=$41"), 0);
+    EXPECT_EQ(PluginBlock().Get(ppb::FormHeightNum), 9);
+    EXPECT_EQ(PluginBlock().Get(ppb::EscapeChar), 0x41);
 }
 
 TEST_F(SwitchStringTest, SizeSwitchRefusesNegativeOrUndefinedSizes) {
