@@ -1,171 +1,268 @@
-// Walks the command, accelerator, menu and toolbar tables once each.
+// What the view's commands do for the user, by kind, and walks of the
+// command, accelerator, menu and toolbar tables.
 #include <gtest/gtest.h>
 
-#include <map>
+#include <algorithm>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "editor/commands/CommandState.h"
 #include "editor/commands/Resources.h"
 #include "editor/commands/ViewCommands.h"
 #include "editor/view/TevixView.h"
+#include "platform/fakes/FakeViewWindow.h"
+#include "tests/editor/ViewFixture.h"
 
 namespace editor {
 namespace {
 
-// Records every worker call by name.
-struct RecordingView {
-    int m_nWidth = 24;
-    int m_nHeight = 24;
-    std::vector<std::string> calls;
-    void Rec(std::string s) { calls.push_back(std::move(s)); }
+using kit_test::IrregularMatrix;
+using kit_test::MatrixOf;
 
-    void OnPrintPatterns() { Rec("OnPrintPatterns"); }
-    void Undo() { Rec("Undo"); }
-    bool CopyAreaToClipboard(int x, int y, int w, int h) {
-        Rec("CopyAreaToClipboard(" + std::to_string(x) + "," + std::to_string(y) + "," +
-            std::to_string(w) + "," + std::to_string(h) + ")");
-        return true;
-    }
-    bool PasteAreaFromClipboard(int x, int y, int w, int h) {
-        Rec("PasteAreaFromClipboard(" + std::to_string(x) + "," + std::to_string(y) + "," +
-            std::to_string(w) + "," + std::to_string(h) + ")");
-        return false;
-    }
-    void SaveUndo() { Rec("SaveUndo"); }
-    void ClearMatrix() { Rec("ClearMatrix"); }
-    void NextDisplayCode() { Rec("NextDisplayCode"); }
-    void BeginDotTool(CommandId id) { Rec("BeginDotTool(" + std::to_string(id) + ")"); }
-    void BeginAreaTool(CommandId id) { Rec("BeginAreaTool(" + std::to_string(id) + ")"); }
-    void InvertAll() { Rec("InvertAll"); }
-    void FlipVertical() { Rec("FlipVertical"); }
-    void FlipHorizontal() { Rec("FlipHorizontal"); }
-    void RotateLeft() { Rec("RotateLeft"); }
-    void RotateRight() { Rec("RotateRight"); }
-    void ScrollUp() { Rec("ScrollUp"); }
-    void ScrollDown() { Rec("ScrollDown"); }
-    void ScrollLeft() { Rec("ScrollLeft"); }
-    void ScrollRight() { Rec("ScrollRight"); }
-    void AndWithMarker() { Rec("AndWithMarker"); }
-    void OrWithMarker() { Rec("OrWithMarker"); }
-    void XorWithMarker() { Rec("XorWithMarker"); }
-    void ExchangeWithMarker() { Rec("ExchangeWithMarker"); }
-    void WriteToMarker() { Rec("WriteToMarker"); }
-    void ReadFromMarker() { Rec("ReadFromMarker"); }
-    void NextCode() { Rec("NextCode"); }
-    void PrevCode() { Rec("PrevCode"); }
-    void NextUnregistered() { Rec("NextUnregistered"); }
-    void PrevUnregistered() { Rec("PrevUnregistered"); }
-    void FirstCode() { Rec("FirstCode"); }
-    void LastCode() { Rec("LastCode"); }
-    void NextPage() { Rec("NextPage"); }
-    void PrevPage() { Rec("PrevPage"); }
-    void CodeJump() { Rec("CodeJump"); }
-    void PageJump() { Rec("PageJump"); }
-    void InsertNullCharacter() { Rec("InsertNullCharacter"); }
-    void DeleteCharacter() { Rec("DeleteCharacter"); }
-    void EraseAllCharacters() { Rec("EraseAllCharacters"); }
+// What a command leaves for the user to see in its window.
+enum class Seen {
+    Nothing,  // no repaint
+    Matrix,   // the matrix area repainted over what it showed
+    View,     // the whole window cleared and repainted
 };
 
-struct RecordingEffects : CommandEffects {
-    std::vector<std::string> effects;
-    void SetModifiedFlag() override { effects.push_back("modified"); }
-    void InvalidateMatrix() override { effects.push_back("matrix"); }
-    void InvalidateView() override { effects.push_back("view"); }
-};
-
-struct Expected {
-    CommandId id;
-    std::vector<std::string> calls;
-    std::vector<std::string> effects;
-};
-
-std::string Dot(CommandId id) {
-    return "BeginDotTool(" + std::to_string(id) + ")";
-}
-std::string Area(CommandId id) {
-    return "BeginAreaTool(" + std::to_string(id) + ")";
+std::vector<std::uint8_t> PatternOf(const CTevixDoc& doc, int n) {
+    return {doc.Pattern(n), doc.Pattern(n) + kPatternBytes};
 }
 
-const std::vector<Expected>& ExpectedRows() {
-    using V = std::vector<std::string>;
-    const V mm{"modified", "matrix"}, mv{"modified", "view"}, m{"matrix"}, v{"view"}, none{};
-    static const std::vector<Expected> rows = {
-        {ID_FILE_PRINT, {"OnPrintPatterns"}, none},
-        {ID_EDIT_UNDO, {"Undo"}, v},
-        {ID_EDIT_CUT, {"CopyAreaToClipboard(0,0,24,24)", "SaveUndo", "ClearMatrix"}, mm},
-        {ID_EDIT_COPY, {"CopyAreaToClipboard(0,0,24,24)"}, none},
-        {ID_EDIT_PASTE, {"SaveUndo", "PasteAreaFromClipboard(0,0,24,24)"}, mm},
-        {ID_EDIT_CLEAR_ALL, {"SaveUndo", "ClearMatrix"}, mm},
-        {ID_DISPLAY_CODE, {"NextDisplayCode"}, v},
-        {ID_DOT_INSERT, {Dot(ID_DOT_INSERT)}, none},
-        {ID_DOT_DELETE, {Dot(ID_DOT_DELETE)}, none},
-        {ID_ROW_INSERT, {Dot(ID_ROW_INSERT)}, none},
-        {ID_ROW_DELETE, {Dot(ID_ROW_DELETE)}, none},
-        {ID_ROW_COPY, {Dot(ID_ROW_COPY)}, none},
-        {ID_COLUMN_INSERT, {Dot(ID_COLUMN_INSERT)}, none},
-        {ID_COLUMN_DELETE, {Dot(ID_COLUMN_DELETE)}, none},
-        {ID_COLUMN_COPY, {Dot(ID_COLUMN_COPY)}, none},
-        {ID_INVERT_ALL, {"InvertAll"}, mm},
-        {ID_FLIP_VERTICAL, {"FlipVertical"}, mm},
-        {ID_FLIP_HORIZONTAL, {"FlipHorizontal"}, mm},
-        {ID_ROTATE_LEFT, {"RotateLeft"}, mm},
-        {ID_ROTATE_RIGHT, {"RotateRight"}, mm},
-        {ID_SCROLL_UP, {"ScrollUp"}, mm},
-        {ID_SCROLL_DOWN, {"ScrollDown"}, mm},
-        {ID_SCROLL_LEFT, {"ScrollLeft"}, mm},
-        {ID_SCROLL_RIGHT, {"ScrollRight"}, mm},
-        {ID_AREA_CLEAR, {Area(ID_AREA_CLEAR)}, none},
-        {ID_AREA_FILL, {Area(ID_AREA_FILL)}, none},
-        {ID_AREA_INVERT, {Area(ID_AREA_INVERT)}, none},
-        {ID_AREA_MIRROR_TB, {Area(ID_AREA_MIRROR_TB)}, none},
-        {ID_AREA_MIRROR_LR, {Area(ID_AREA_MIRROR_LR)}, none},
-        {ID_AREA_COPY, {Area(ID_AREA_COPY)}, none},
-        {ID_AREA_PASTE, {Area(ID_AREA_PASTE)}, none},
-        {ID_AREA_HATCH, {Area(ID_AREA_HATCH)}, none},
-        {ID_MARKER_AND, {"AndWithMarker"}, mm},
-        {ID_MARKER_OR, {"OrWithMarker"}, mm},
-        {ID_MARKER_XOR, {"XorWithMarker"}, mm},
-        {ID_MARKER_EXCHANGE, {"ExchangeWithMarker"}, mv},
-        {ID_MARKER_WRITE, {"WriteToMarker"}, mv},
-        {ID_MARKER_READ, {"ReadFromMarker"}, m},
-        {ID_CODE_NEXT, {"NextCode"}, v},
-        {ID_CODE_PREV, {"PrevCode"}, v},
-        {ID_CODE_NEXT_UNREGISTERED, {"NextUnregistered"}, v},
-        {ID_CODE_PREV_UNREGISTERED, {"PrevUnregistered"}, v},
-        {ID_CODE_FIRST, {"FirstCode"}, v},
-        {ID_CODE_LAST, {"LastCode"}, v},
-        {ID_PAGE_NEXT, {"NextPage"}, v},
-        {ID_PAGE_PREV, {"PrevPage"}, v},
-        {ID_CODE_JUMP, {"CodeJump"}, v},
-        {ID_PAGE_JUMP, {"PageJump"}, v},
-        {ID_CHAR_INSERT, {"InsertNullCharacter"}, mv},
-        {ID_CHAR_DELETE, {"DeleteCharacter"}, mv},
-        {ID_CHAR_DELETE_ALL, {"EraseAllCharacters"}, mv},
+std::vector<std::uint8_t> Packed(const EditMatrix& m) {
+    std::vector<std::uint8_t> p(kPatternBytes);
+    PackMatrix(m, p.data());
+    return p;
+}
+
+// One document window: a document with a registered character under the
+// marker and the next one, and a view whose matrix holds a picture. The
+// view's commands mark this document and repaint this window, as the view's
+// widget carries them out.
+class ViewCommandTest : public kit_test::ViewTest, public CommandEffects {
+protected:
+    void SetUp() override { Fresh(); }
+
+    // Starts again from the state above, in a new view and window.
+    void Fresh() {
+        kit_test::ViewTest::SetUp();
+        window = platform::fakes::FakeViewWindow();
+        clipboard.picture.reset();
+        view->AttachWindow(&window);
+        for (int n : {0, 1}) {
+            const std::vector<std::uint8_t> p = Packed(IrregularMatrix(10 + n));
+            std::copy(p.begin(), p.end(), doc.Pattern(n));
+            doc.m_pRegistered[n] = 1;
+        }
+        view->m_matrix = IrregularMatrix(1);
+        doc.SetModifiedFlag(false);
+        window.Validate();
+    }
+
+    void SetModifiedFlag() override { doc.SetModifiedFlag(true); }
+    void InvalidateMatrix() override { view->InvalidateMatrix(); }
+    void InvalidateView() override { window.InvalidateAll(true); }
+
+    // The shell's state for the enabling of commands while this window is
+    // active.
+    CommandState State() {
+        return {.activeView = true,
+                .undoState = view->m_nUndoState,
+                .clipboardHasPicture = clipboard.HasPicture()};
+    }
+
+    Seen Repainted() const {
+        if (window.invalid.IsEmpty()) {
+            return Seen::Nothing;
+        }
+        if (window.erasePending && window.invalid == window.client) {
+            return Seen::View;
+        }
+        if (!window.erasePending &&
+            window.invalid == view->MatrixRegion().Intersect(window.client)) {
+            return Seen::Matrix;
+        }
+        ADD_FAILURE() << "an unexpected repaint";
+        return Seen::Nothing;
+    }
+
+    platform::fakes::FakeViewWindow window;
+};
+
+// What a user sees after representative commands of each kind: the matrix
+// edits, the store edits, the read from the store, the moves of the marker
+// and of the display code, and the tools that wait for the mouse. Each
+// command does its work, marks the document or not, and repaints.
+TEST_F(ViewCommandTest, EachKindMarksTheDocumentAndRepaintsAsTheUserSeesIt) {
+    struct Before {
+        EditMatrix matrix;
+        std::vector<std::uint8_t> first, second;
     };
-    return rows;
+    using Check = bool (*)(const Before&, const CTevixView&, const CTevixDoc&);
+    struct Case {
+        CommandId id;
+        const char* what;
+        bool modified;
+        Seen seen;
+        Check done;
+    };
+    const Case cases[] = {
+        // Matrix edits change the picture on the matrix only.
+        {ID_INVERT_ALL, "inverts every dot", true, Seen::Matrix,
+         [](const Before& b, const CTevixView& v, const CTevixDoc&) {
+             return v.m_matrix(0, 0) != b.matrix(0, 0) && v.m_matrix(5, 7) != b.matrix(5, 7);
+         }},
+        {ID_FLIP_VERTICAL, "turns the picture upside down", true, Seen::Matrix,
+         [](const Before& b, const CTevixView& v, const CTevixDoc&) {
+             return v.m_matrix(0, 23) == b.matrix(0, 0) && v.m_matrix(3, 2) == b.matrix(3, 21);
+         }},
+        {ID_SCROLL_LEFT, "moves the picture left", true, Seen::Matrix,
+         [](const Before& b, const CTevixView& v, const CTevixDoc&) {
+             return v.m_matrix(4, 9) == b.matrix(5, 9) && v.m_matrix(10, 2) == b.matrix(11, 2);
+         }},
+        {ID_MARKER_XOR, "combines with the marker's character", true, Seen::Matrix,
+         [](const Before& b, const CTevixView& v, const CTevixDoc&) {
+             EditMatrix x = b.matrix;
+             LoadPatternToMatrix(x, b.first.data());
+             for (int i = 0; i < 24 * 24; ++i) {
+                 const int dx = i % 24, dy = i / 24;
+                 if (v.m_matrix(dx, dy) != (b.matrix(dx, dy) ^ x(dx, dy))) {
+                     return false;
+                 }
+             }
+             return true;
+         }},
+        {ID_EDIT_CLEAR_ALL, "clears the picture", true, Seen::Matrix,
+         [](const Before&, const CTevixView& v, const CTevixDoc&) { return !v.MatrixHasDots(); }},
+        {ID_EDIT_CUT, "clears the picture", true, Seen::Matrix,
+         [](const Before&, const CTevixView& v, const CTevixDoc&) { return !v.MatrixHasDots(); }},
+        // Store edits change the characters and the code table.
+        {ID_MARKER_WRITE, "stores the picture under the marker", true, Seen::View,
+         [](const Before& b, const CTevixView&, const CTevixDoc& d) {
+             return PatternOf(d, 0) == Packed(b.matrix);
+         }},
+        {ID_MARKER_EXCHANGE, "swaps the picture and the marker's character", true, Seen::View,
+         [](const Before& b, const CTevixView& v, const CTevixDoc& d) {
+             return PatternOf(d, 0) == Packed(b.matrix) && Packed(v.m_matrix) == b.first;
+         }},
+        {ID_CHAR_INSERT, "inserts an empty character at the marker", true, Seen::View,
+         [](const Before& b, const CTevixView&, const CTevixDoc& d) {
+             return d.m_pRegistered[0] == 0 && PatternOf(d, 1) == b.first;
+         }},
+        {ID_CHAR_DELETE, "deletes the marker's character", true, Seen::View,
+         [](const Before& b, const CTevixView&, const CTevixDoc& d) {
+             return PatternOf(d, 0) == b.second && d.m_pRegistered[1] == 0;
+         }},
+        // Reading from the store changes the picture, not the document.
+        {ID_MARKER_READ, "shows the marker's character", false, Seen::Matrix,
+         [](const Before& b, const CTevixView& v, const CTevixDoc&) {
+             return Packed(v.m_matrix) == b.first;
+         }},
+        // Moves change what the code table shows.
+        {ID_CODE_NEXT, "moves the marker on", false, Seen::View,
+         [](const Before&, const CTevixView& v, const CTevixDoc&) { return v.MarkerIndex() == 1; }},
+        {ID_PAGE_NEXT, "shows the next page", false, Seen::View,
+         [](const Before&, const CTevixView& v, const CTevixDoc&) {
+             return v.m_nPage == 2 && v.m_nIndex == 0;
+         }},
+        {ID_CODE_LAST, "moves the marker to the last code", false, Seen::View,
+         [](const Before&, const CTevixView& v, const CTevixDoc&) {
+             return v.MarkerIndex() == kCharCount - 1;
+         }},
+        {ID_DISPLAY_CODE, "shows JIS codes", false, Seen::View,
+         [](const Before&, const CTevixView& v, const CTevixDoc&) {
+             return v.CodeText(0) == "7F21";
+         }},
+        // Tools and copies change nothing that shows until the mouse acts.
+        {ID_DOT_INSERT, "waits for a dot", false, Seen::Nothing,
+         [](const Before& b, const CTevixView& v, const CTevixDoc&) {
+             return v.m_nTool == ID_DOT_INSERT && v.m_matrix == b.matrix;
+         }},
+        {ID_COLUMN_COPY, "waits for a column", false, Seen::Nothing,
+         [](const Before& b, const CTevixView& v, const CTevixDoc&) {
+             return v.m_nTool == ID_COLUMN_COPY && v.m_matrix == b.matrix;
+         }},
+        {ID_AREA_FILL, "waits for an area", false, Seen::Nothing,
+         [](const Before& b, const CTevixView& v, const CTevixDoc&) {
+             return v.m_nTool == ID_AREA_FILL && v.m_matrix == b.matrix;
+         }},
+        {ID_EDIT_COPY, "copies", false, Seen::Nothing,
+         [](const Before& b, const CTevixView& v, const CTevixDoc&) {
+             return v.m_matrix == b.matrix;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        EXPECT_TRUE(IsCommandEnabled(c.id, State())) << c.id;
+        EXPECT_FALSE(IsCommandEnabled(c.id, CommandState{})) << "without a document window";
+        const Before before{view->m_matrix, PatternOf(doc, 0), PatternOf(doc, 1)};
+        ASSERT_TRUE(DispatchViewCommand(*view, c.id, *this)) << c.id;
+        EXPECT_TRUE(c.done(before, *view, doc)) << c.id;
+        EXPECT_EQ(doc.IsModified(), c.modified) << c.id;
+        EXPECT_EQ(Repainted(), c.seen) << c.id;
+        // A tool shows that it waits by the cross pointer.
+        EXPECT_EQ(window.cursor == platform::Cursor::Cross,
+                  c.seen == Seen::Nothing && c.id != ID_EDIT_COPY)
+            << c.id;
+    }
 }
 
-TEST(ViewCommandTable, EachRowReachesItsWorkerWithItsMarkAndRepaint) {
-    std::set<CommandId> seen;
-    for (const auto& row : kViewCommands<RecordingView>) {
-        EXPECT_TRUE(seen.insert(row.id).second) << "duplicate id " << row.id;
-        EXPECT_NE(row.worker, nullptr) << "command " << row.id << " is not bound to its worker";
+// Undo and paste are enabled only when they have something to take: undo
+// after an edit, paste when the clipboard holds a picture. Undo repaints the
+// window and leaves the mark of a matrix edit alone; erasing every character
+// marks the document even when its question is answered No.
+TEST_F(ViewCommandTest, UndoPasteAndEraseAllFollowWhatTheyHaveToWorkOn) {
+    for (CommandId id : {ID_EDIT_UNDO, ID_EDIT_PASTE, ID_AREA_PASTE}) {
+        EXPECT_FALSE(IsCommandEnabled(id, State())) << id;
     }
-    ASSERT_EQ(seen.size(), ExpectedRows().size());
-    for (const Expected& e : ExpectedRows()) {
-        RecordingView view;
-        RecordingEffects fx;
-        ASSERT_TRUE(DispatchViewCommand(view, e.id, fx)) << e.id;
-        EXPECT_EQ(view.calls, e.calls) << e.id;
-        EXPECT_EQ(fx.effects, e.effects) << e.id;
+    const EditMatrix before = view->m_matrix;
+    ASSERT_TRUE(DispatchViewCommand(*view, ID_EDIT_COPY, *this));
+    view->m_matrix = MatrixOf({{0, 0}});
+    ASSERT_TRUE(DispatchViewCommand(*view, ID_FLIP_HORIZONTAL, *this));
+    EXPECT_TRUE(IsCommandEnabled(ID_EDIT_UNDO, State()));
+    for (CommandId id : {ID_EDIT_PASTE, ID_AREA_PASTE}) {
+        EXPECT_TRUE(IsCommandEnabled(id, State())) << id;
     }
+
+    doc.SetModifiedFlag(false);
+    window.Validate();
+    ASSERT_TRUE(DispatchViewCommand(*view, ID_EDIT_UNDO, *this));
+    EXPECT_EQ(view->m_matrix, MatrixOf({{0, 0}}));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(Repainted(), Seen::View);
+
+    window.Validate();
+    ASSERT_TRUE(DispatchViewCommand(*view, ID_EDIT_PASTE, *this));
+    EXPECT_EQ(view->m_matrix, before);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(Repainted(), Seen::Matrix);
+
+    doc.SetModifiedFlag(false);
+    window.Validate();
+    box.answers = {platform::MsgAnswer::No};
+    ASSERT_TRUE(DispatchViewCommand(*view, ID_CHAR_DELETE_ALL, *this));
+    EXPECT_EQ(doc.m_pRegistered[0], 1);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(Repainted(), Seen::View);
+
+    // A key in the table without a handler does nothing.
+    window.Validate();
+    doc.SetModifiedFlag(false);
+    EXPECT_FALSE(IsCommandEnabled(ID_MACHINE_CHANGE, State()));
+    EXPECT_FALSE(DispatchViewCommand(*view, ID_MACHINE_CHANGE, *this));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(Repainted(), Seen::Nothing);
 }
 
-TEST(ViewCommandTable, EveryRowIsBoundForTheEditorsView) {
+TEST(ViewCommandTable, EveryRowIsBoundForTheEditorsViewOnce) {
     std::string unbound;
+    std::set<CommandId> seen;
     for (const auto& row : kViewCommands<CTevixView>) {
+        EXPECT_TRUE(seen.insert(row.id).second) << "duplicate id " << row.id;
         if (row.worker == nullptr) {
             unbound += " " + std::to_string(row.id);
         }
@@ -173,16 +270,6 @@ TEST(ViewCommandTable, EveryRowIsBoundForTheEditorsView) {
     // A row whose worker the view lacks (a renamed operation, say) would
     // leave its command doing nothing.
     EXPECT_EQ(unbound, "") << "commands whose view operation does not exist";
-}
-
-TEST(ViewCommandTable, CommandsWithoutHandlerReachNothing) {
-    for (CommandId id : {ID_MACHINE_CHANGE, ID_FILE_NEW, ID_FILE_SAVE}) {
-        RecordingView view;
-        RecordingEffects fx;
-        EXPECT_FALSE(DispatchViewCommand(view, id, fx)) << id;
-        EXPECT_TRUE(view.calls.empty());
-        EXPECT_TRUE(fx.effects.empty());
-    }
 }
 
 TEST(Accelerators, FortyEightKeysWithUniqueIdsAndKeys) {
