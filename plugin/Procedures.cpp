@@ -13,6 +13,7 @@
 #include "plugin/InfoFile.h"
 #include "plugin/PluginState.h"
 #include "plugin/SwitchString.h"
+#include "plugin/styles/StyleProcedures.h"
 
 namespace lanvex {
 namespace {
@@ -104,10 +105,27 @@ bool FetchBlock(ParameterLibrary& library, double mode, const char* modeText) {
     return true;
 }
 
-int32_t StyleNotBuilt(const char* modeText) {
-    return RunProcedure(modeText, [&] {
-        ReportError(kErrorBadSwitch, modeText);
-        return 0;
+// SETSTYLE_UPRM and SETSTYLE_UPRM2 share all but their last steps: the
+// frame, the style applied, `finish` (letters or pages, with the dialog),
+// then the hand-back.
+template <typename Finish>
+int32_t RunStyle(const char* path, const char* style, const char* mode, Finish finish) {
+    mode = OrEmpty(mode);
+    return RunProcedure(mode, [&]() -> int32_t {
+        const double m = ModeOf(mode);
+        ParameterLibrary library;
+        if (!FetchBlock(library, m, mode)) {
+            return 0;
+        }
+        auto refetch = [&] { return library.GetAll(PluginBlock(), m); };
+        if (!PrepareStyle(path, style, refetch, mode) || !finish(mode)) {
+            return 0;
+        }
+        if (!library.SetAll(PluginBlock(), m)) {
+            ReportError(kErrorNotLoaded, mode);
+            return 0;
+        }
+        return 1;
     });
 }
 
@@ -251,21 +269,25 @@ int32_t RESET_UPRM(const char* mode) {
     });
 }
 
-int32_t SETSTYLE_UPR(const char*, const char*, const char*, const char*, const char*) {
-    return StyleNotBuilt(kNoMode);
+int32_t SETSTYLE_UPRM(const char* path, const char* style, const char* type, const char* paper,
+                      const char* dialog, const char* mode) {
+    return RunStyle(path, style, mode, [&](const char* modeText) {
+        return ApplyStyleLetters(type, paper, dialog, modeText);
+    });
 }
 
-int32_t SETSTYLE_UPR2(const char*, const char*, const char*) {
-    return StyleNotBuilt(kNoMode);
+int32_t SETSTYLE_UPRM2(const char* path, const char* style, const char* pages, const char* mode) {
+    return RunStyle(path, style, mode,
+                    [&](const char* modeText) { return ApplyStylePages(pages, modeText); });
 }
 
-int32_t SETSTYLE_UPRM(const char*, const char*, const char*, const char*, const char*,
-                      const char* mode) {
-    return StyleNotBuilt(OrEmpty(mode));
+int32_t SETSTYLE_UPR(const char* path, const char* style, const char* type, const char* paper,
+                     const char* dialog) {
+    return SETSTYLE_UPRM(path, style, type, paper, dialog, kNoMode);
 }
 
-int32_t SETSTYLE_UPRM2(const char*, const char*, const char*, const char* mode) {
-    return StyleNotBuilt(OrEmpty(mode));
+int32_t SETSTYLE_UPR2(const char* path, const char* style, const char* pages) {
+    return SETSTYLE_UPRM2(path, style, pages, kNoMode);
 }
 
 }  // namespace lanvex

@@ -19,7 +19,8 @@ int32_t KORMI_UPR(const char* switches);
 int32_t KORMI_UPRM(const char* switches, const char* mode);
 int32_t RESET_UPRM(const char* mode);
 
-// The style procedures are not built yet: they report error 0 and return 0.
+// The style procedures: a style section of an INI file applied to the
+// block, optionally through the parameter dialog.
 int32_t SETSTYLE_UPR(const char* path, const char* style, const char* type, const char* paper,
                      const char* dialog);
 int32_t SETSTYLE_UPR2(const char* path, const char* style, const char* pages);

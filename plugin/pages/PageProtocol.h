@@ -78,6 +78,11 @@ struct PageOperations {
     int (*read)(PageControls& page, const std::string& printer, int& focus);
     // A control's notification; true when the page handled it.
     bool (*command)(PageControls& page, int id, Notification what);
+    // The dialog's printer changed to `printer`: 0 or a negative page
+    // result that ends the dialog. Only the pages that work against a
+    // printer have this step.
+    int (*printerChanged)(PageControls& page, std::string& printer,
+                          PrintParameterBlock& block) = nullptr;
 };
 
 }  // namespace lanvex

@@ -610,6 +610,12 @@ const PageOperations kPaperPageOperations = {
     FillPaperPage,
     ReadPaperPage,
     PaperPageCommand,
+    // Another printer: the block's paper values completed from its current
+    // settings, then shown with its lists; what was typed since is lost.
+    [](PageControls& page, std::string& printer, PrintParameterBlock& block) {
+        LoadPaperPage(printer, block);
+        return FillPaperPage(page, printer);
+    },
 };
 
 }  // namespace lanvex

@@ -593,6 +593,12 @@ int ReadWinPageOperation(PageControls& page, const std::string&, int& focus) {
     return ReadWinPage(page, focus);
 }
 
+// Another printer in the dialog: its fonts, with the state's faces chosen
+// again where it has them.
+int WinPrinterChanged(PageControls& page, std::string& printer, PrintParameterBlock&) {
+    return FillFontLists(page, printer);
+}
+
 }  // namespace
 
 constexpr PageTemplate kWinPageTemplate{kPageWidth, kPageHeight, kWinPageControls};
@@ -601,7 +607,7 @@ constexpr PageOperations kWinPageOperations{
     kWinPage,        "WINDOWS版(KVWIN32)",  "QXKVWIN",         kWinPageTemplate,
     kWinPageHelp,    &ApplyWinPageDefaults, &ReadWinStyleKeys, &LoadWinPageOperation,
     &StoreWinPage,   &CreateWinPage,        &FillWinPage,      &ReadWinPageOperation,
-    &WinPageCommand,
+    &WinPageCommand, &WinPrinterChanged,
 };
 
 }  // namespace lanvex

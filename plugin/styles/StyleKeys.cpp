@@ -19,30 +19,38 @@ std::string DefaultOf(const StyleKeyEntry& row) {
     return IsAscii(def) ? std::string(def) : platform::Utf8ToCp932(def);
 }
 
+// Bytes a row's buffer holds besides its terminator.
+std::size_t Room(const StyleKeyEntry& row) {
+    return row.size > 0 ? static_cast<std::size_t>(row.size - 1) : 0;
+}
+
 }  // namespace
 
-std::vector<std::string> ReadStyleKeys(const std::string& path, std::string_view section,
-                                       std::span<const StyleKeyEntry> table) {
+std::vector<std::string> ReadProfileTexts(const std::string& path, std::string_view section,
+                                          std::span<const StyleKeyEntry> table) {
     std::string text;
     const bool loaded = platform::ProfileStorage().Load(path, text) == platform::ProfileLoad::Ok;
     std::vector<std::string> values;
     values.reserve(table.size());
     for (const StyleKeyEntry& row : table) {
-        const std::size_t room = row.size > 0 ? static_cast<std::size_t>(row.size - 1) : 0;
         std::optional<std::string> value;
         if (loaded) {
             value = platform::IniValue(text, section, row.key);
         }
-        values.push_back(platform::Cp932Cut(value ? *value : DefaultOf(row), room));
+        values.push_back(platform::Cp932Cut(value ? *value : DefaultOf(row), Room(row)));
     }
+    return values;
+}
+
+std::vector<std::string> ReadStyleKeys(const std::string& path, std::string_view section,
+                                       std::span<const StyleKeyEntry> table) {
+    std::vector<std::string> values = ReadProfileTexts(path, section, table);
     // Only once every key has been read do the empty ones take their
     // defaults: a key written with nothing after "=" is no different from a
     // missing one.
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (values[i].empty()) {
-            const std::size_t room =
-                table[i].size > 0 ? static_cast<std::size_t>(table[i].size - 1) : 0;
-            values[i] = platform::Cp932Cut(DefaultOf(table[i]), room);
+            values[i] = platform::Cp932Cut(DefaultOf(table[i]), Room(table[i]));
         }
     }
     return values;

@@ -27,6 +27,11 @@ struct StyleKeyEntry {
 std::vector<std::string> ReadStyleKeys(const std::string& path, std::string_view section,
                                        std::span<const StyleKeyEntry> table);
 
+// The first half of the walk alone: a key present with an empty value
+// stays empty. The top-level keys of a style are read this way.
+std::vector<std::string> ReadProfileTexts(const std::string& path, std::string_view section,
+                                          std::span<const StyleKeyEntry> table);
+
 // A style's yes/no text: its first character, upper-cased when it is a
 // letter a to z, is anything but "N".
 bool StyleYes(std::string_view text);

@@ -167,15 +167,6 @@ TEST_F(ProceduresTest, QuietSwitchLastsUntilTheNextSwitchStringWithoutIt) {
     EXPECT_EQ(ReportedErrors(boxes), (std::vector<int>{11, 11}));
 }
 
-TEST_F(ProceduresTest, StyleProceduresAreNotBuiltYet) {
-    EXPECT_EQ(SETSTYLE_UPR("a.ini", "S", "W", "N", "N"), 0);
-    EXPECT_EQ(SETSTYLE_UPR2("a.ini", "S", "W"), 0);
-    EXPECT_EQ(SETSTYLE_UPRM("a.ini", "S", "W", "N", "N", "1"), 0);
-    EXPECT_EQ(SETSTYLE_UPRM2("a.ini", "S", "W", "1"), 0);
-    EXPECT_EQ(ReportedErrors(boxes), (std::vector<int>{0, 0, 0, 0}));
-    EXPECT_TRUE(kvdef.calls.empty());
-}
-
 TEST_F(ProceduresTest, InformationFileFollowsTheHandBack) {
     kit_test::TempDir dir;
     const std::string path = dir.File("info.txt");
