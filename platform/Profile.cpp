@@ -235,6 +235,39 @@ std::optional<std::string> IniValue(std::string_view text, std::string_view sect
     return std::string(Unquote(spot.key->value));
 }
 
+IniSection IniFindSection(std::string_view text, std::string_view section) {
+    IniSection found;
+    ScanIni(text, [&](const IniLine& l) {
+        if (l.kind == IniLineKind::Section) {
+            if (found.found) {
+                return false;
+            }
+            found.found = IniNamesEqual(l.name, section);
+            return true;
+        }
+        if (found.found && l.kind == IniLineKind::Key && !l.name.empty()) {
+            found.keys.push_back(l);
+        }
+        return true;
+    });
+    return found;
+}
+
+std::optional<std::string> IniSectionValue(const IniSection& section, std::string_view key) {
+    if (Trim(key).empty()) {
+        return std::nullopt;
+    }
+    for (const IniLine& l : section.keys) {
+        if (IniNamesEqual(l.name, key)) {
+            if (!l.hasValue) {
+                return std::nullopt;
+            }
+            return std::string(Unquote(l.value));
+        }
+    }
+    return std::nullopt;
+}
+
 std::vector<std::string> IniSectionNames(std::string_view text) {
     std::vector<std::string> names;
     ScanIni(text, [&](const IniLine& l) {

@@ -51,6 +51,17 @@ int ScanIni(std::string_view text, const std::function<bool(const IniLine&)>& vi
 std::optional<std::string> IniValue(std::string_view text, std::string_view section,
                                     std::string_view key);
 
+// The key lines of the first section named `section`, gathered in one scan
+// for many lookups; `found` is false when there is no such section.
+struct IniSection {
+    bool found = false;
+    std::vector<IniLine> keys;  // views into the scanned text
+};
+IniSection IniFindSection(std::string_view text, std::string_view section);
+
+// The value of `key` in a gathered section, exactly as IniValue gives it.
+std::optional<std::string> IniSectionValue(const IniSection& section, std::string_view key);
+
 // Section names in file order, each once.
 std::vector<std::string> IniSectionNames(std::string_view text);
 

@@ -28,15 +28,16 @@ std::size_t Room(const StyleKeyEntry& row) {
 
 std::vector<std::string> ReadProfileTexts(const std::string& path, std::string_view section,
                                           std::span<const StyleKeyEntry> table) {
+    // One read and one scan of the file for the whole table.
     std::string text;
-    const bool loaded = platform::ProfileStorage().Load(path, text) == platform::ProfileLoad::Ok;
+    platform::IniSection lines;
+    if (platform::ProfileStorage().Load(path, text) == platform::ProfileLoad::Ok) {
+        lines = platform::IniFindSection(text, section);
+    }
     std::vector<std::string> values;
     values.reserve(table.size());
     for (const StyleKeyEntry& row : table) {
-        std::optional<std::string> value;
-        if (loaded) {
-            value = platform::IniValue(text, section, row.key);
-        }
+        const std::optional<std::string> value = platform::IniSectionValue(lines, row.key);
         values.push_back(platform::Cp932Cut(value ? *value : DefaultOf(row), Room(row)));
     }
     return values;

@@ -292,3 +292,30 @@ TEST(Profile, UserProfileLivesInTheConfigurationFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(IniText, AGatheredSectionAnswersAsIniValueDoes) {
+    const std::string text =
+        "Top=above every section\r\n"
+        "[S]\r\n"
+        "A=1\r\n"
+        "a=second A\r\n"
+        "Bare\r\n"
+        "Q=\"quoted\"\r\n"
+        "Empty=\r\n"
+        "[Other]\r\n"
+        "B=other\r\n"
+        "[s]\r\n"
+        "B=a later S is never read\r\n";
+    const platform::IniSection s = platform::IniFindSection(text, " s ");
+    EXPECT_TRUE(s.found);
+    for (const char* key : {"A", "a", "Bare", "Q", "Empty", "B", "Top", "", "  "}) {
+        EXPECT_EQ(platform::IniSectionValue(s, key), platform::IniValue(text, "S", key)) << key;
+    }
+    const platform::IniSection none = platform::IniFindSection(text, "Missing");
+    EXPECT_FALSE(none.found);
+    EXPECT_FALSE(platform::IniSectionValue(none, "A"));
+}
+
+}  // namespace
