@@ -2,6 +2,7 @@
 // the plug-in core. Everything else in the library stays hidden.
 #include <cstdint>
 
+#include "platform/cups/CupsPrinterSystem.h"
 #include "plugin/Binding.h"
 #include "plugin/Procedures.h"
 
@@ -9,11 +10,20 @@
 
 namespace {
 
-// The load and unload hooks own the one procedure lock.
+platform::CupsPrinterSystem& PrintService() {
+    static platform::CupsPrinterSystem service;
+    return service;
+}
+
+// The load and unload hooks own the one procedure lock and the printers of
+// the print service (a printer description file named in the environment
+// takes their place).
 __attribute__((constructor)) void OnLoad() {
     lanvex::LibraryAttach();
+    platform::InstallPrinterSystem(PrintService());
 }
 __attribute__((destructor)) void OnUnload() {
+    platform::SetPrinters(nullptr);
     lanvex::LibraryDetach();
 }
 

@@ -5,11 +5,11 @@
 #include "editor/app/TevixApp.h"
 #include "editor/ui/JumpDialogWidgets.h"
 #include "editor/ui/PrintDialogWidget.h"
+#include "platform/cups/CupsPrinterSystem.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtFileChooser.h"
 #include "platform/qt/QtHelpViewer.h"
 #include "platform/qt/QtMessageBox.h"
-#include "platform/qt/QtPrinterSystem.h"
 #include "platform/qt/QtTexts.h"
 
 // The application object lives as long as the program.
@@ -32,7 +32,7 @@ int main(int argc, char* argv[]) {
     editor::SetPrintDialogRunner(&printDialog);
     // The print service's printers, unless a printer description file
     // named in the environment takes their place.
-    platform::QtPrinterSystem printers;
+    platform::CupsPrinterSystem printers;
     platform::InstallPrinterSystem(printers);
 
     std::vector<std::string> args(argv + 1, argv + argc);

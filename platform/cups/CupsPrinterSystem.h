@@ -1,0 +1,59 @@
+// The real printer system: the queues of the system's print service (CUPS),
+// asked through libcups each time (a queue may change between dialogs, so
+// nothing is kept between calls).
+//
+// Printers: every destination without an instance, in the service's order;
+// level 1 gives the name and comment (printer-info), level 2 also the driver
+// (printer-make-and-model) and the port (device-uri, whole). A destination
+// whose name CP932 cannot hold is left out: it could not be asked for again.
+// A listing the service refuses fails with its status code (for instance
+// 1282 when no scheduler answers); a service without queues lists none.
+//
+// What a driver reports comes from the queue's PPD, fetched once per query
+// and removed again; a queue without one (a raw queue, a printer found on
+// the network) is described by the service's destination attributes as far
+// as they go. Texts are CP932; a paper, source or face whose name CP932
+// cannot hold is not offered.
+//   papers    the PPD's PageSize choices in its order, with their texts; the
+//             code is the classic paper number found by size (A4 9, B5 (JIS)
+//             13, Letter 1, Legal 5 ...), 256 for the custom size, and 257 on
+//             for the others in order, also for a paper whose size another
+//             paper already numbered. Without a PPD: media-supported in order,
+//             named by their PPD names where the service knows them.
+//   sources   the InputSlot choices in order; keywords that plainly name a
+//             classic source get its number (Upper/Tray1 1, Lower/Tray2 2,
+//             Middle 3, Manual 4, Envelope 5, EnvManual 6, Auto 7, Tractor 8,
+//             LargeCapacity 11, Cassette 14), the others 256 on. Without a
+//             PPD: media-source-supported.
+//   copies    *cupsMaxCopies, else the upper bound of the server's
+//             copies-supported; no answer is a failed query.
+//   extents   the custom size's limits; for a printer without a custom size
+//             the smallest and the largest width and length among all its
+//             papers (each taken on its own); no papers is a failed query.
+//   settings  the default paper (the queue's options applied to the PPD's
+//             defaults) with its size, the default source, copies from the
+//             queue's default (else 1), landscape when the queue's default
+//             orientation is landscape (else portrait).
+//   fonts     the PPD's *Font lines as device fonts in the PPD's order, then
+//             the system's faces (SystemFaces: sorted by name, each once),
+//             leaving out a face already listed as a device font.
+#pragma once
+
+#include "platform/PrinterSystem.h"
+
+namespace platform {
+
+class CupsPrinterSystem final : public PrinterSystem {
+public:
+    PrinterListing LocalPrinters(int level) override;
+    std::optional<std::string> DefaultPrinter() override;
+    std::optional<std::vector<PrinterFont>> Fonts(const std::string& printer) override;
+    std::optional<PrinterCapabilities> Capabilities(const std::string& printer) override;
+    std::optional<PrinterSettings> CurrentSettings(const std::string& printer) override;
+};
+
+// Installs `system` as the printer system unless a printer description file
+// is named in the environment, which then takes its place.
+void InstallPrinterSystem(CupsPrinterSystem& system);
+
+}  // namespace platform

@@ -1,0 +1,202 @@
+#include "platform/cups/PrinterCodes.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/CodePage.h"
+
+namespace platform::cups {
+namespace {
+
+// The classic paper numbers by size. Left out as sizes an earlier number
+// already has: 2 letter small, 10 A4 small, 17 11x17, 18 note, 55 A4, 61
+// A5, 62 B5 and 67/68 A3 (extra) transverse, 95 PRC 32K big, 100/104/105
+// PRC envelopes 5, 9, 10 (DL, C4, C3), 111 PRC envelope 3 rotated (B6
+// envelope); 33 (B4 envelope) gives way to 42, the ISO B4 paper of its size.
+// 41 (German legal fanfold) is 14 (folio); ISO B5 has no number but that of
+// its envelope, 34.
+constexpr ClassicPaper kClassicPapers[] = {
+    {1, 2159, 2794},    // Letter
+    {3, 2794, 4318},    // Tabloid
+    {4, 4318, 2794},    // Ledger
+    {5, 2159, 3556},    // Legal
+    {6, 1397, 2159},    // Statement
+    {7, 1842, 2667},    // Executive
+    {8, 2970, 4200},    // A3
+    {9, 2100, 2970},    // A4
+    {11, 1480, 2100},   // A5
+    {12, 2570, 3640},   // B4 JIS
+    {13, 1820, 2570},   // B5 JIS
+    {14, 2159, 3302},   // Folio
+    {15, 2150, 2750},   // Quarto
+    {16, 2540, 3556},   // 10x14
+    {19, 984, 2254},    // Env 9
+    {20, 1048, 2413},   // Env 10
+    {21, 1143, 2635},   // Env 11
+    {22, 1207, 2794},   // Env 12
+    {23, 1270, 2921},   // Env 14
+    {24, 4318, 5588},   // C sheet
+    {25, 5588, 8636},   // D sheet
+    {26, 8636, 11176},  // E sheet
+    {27, 1100, 2200},   // Env DL
+    {28, 1620, 2290},   // Env C5
+    {29, 3240, 4580},   // Env C3
+    {30, 2290, 3240},   // Env C4
+    {31, 1140, 1620},   // Env C6
+    {32, 1140, 2290},   // Env C65
+    {34, 1760, 2500},   // Env B5
+    {35, 1760, 1250},   // Env B6
+    {36, 1100, 2300},   // Env Italy
+    {37, 984, 1905},    // Env Monarch
+    {38, 921, 1651},    // Env Personal
+    {39, 3778, 2794},   // Fanfold US
+    {40, 2159, 3048},   // Fanfold German
+    {42, 2500, 3530},   // B4 ISO
+    {43, 1000, 1480},   // Postcard
+    {44, 2286, 2794},   // 9x11
+    {45, 2540, 2794},   // 10x11
+    {46, 3810, 2794},   // 15x11
+    {47, 2200, 2200},   // Env Invite
+    {50, 2413, 3048},   // Letter Extra
+    {51, 2413, 3810},   // Legal Extra
+    {52, 2969, 4572},   // Tabloid Extra
+    {53, 2355, 3223},   // A4 Extra
+    {54, 2102, 2794},   // Letter Transverse
+    {56, 2356, 3048},   // Letter Extra Transverse
+    {57, 2270, 3560},   // A Plus
+    {58, 3050, 4870},   // B Plus
+    {59, 2159, 3223},   // Letter Plus
+    {60, 2100, 3300},   // A4 Plus
+    {63, 3220, 4450},   // A3 Extra
+    {64, 1740, 2350},   // A5 Extra
+    {65, 2010, 2760},   // B5 ISO Extra
+    {66, 4200, 5940},   // A2
+    {69, 2000, 1480},   // Double Postcard
+    {70, 1050, 1480},   // A6
+    {71, 2400, 3320},   // Kaku2
+    {72, 2160, 2770},   // Kaku3
+    {73, 1200, 2350},   // Chou3
+    {74, 900, 2050},    // Chou4
+    {75, 2794, 2159},   // Letter Rotated
+    {76, 4200, 2970},   // A3 Rotated
+    {77, 2970, 2100},   // A4 Rotated
+    {78, 2100, 1480},   // A5 Rotated
+    {79, 3640, 2570},   // B4 JIS Rotated
+    {80, 2570, 1820},   // B5 JIS Rotated
+    {81, 1480, 1000},   // Postcard Rotated
+    {82, 1480, 2000},   // Double Postcard Rotated
+    {83, 1480, 1050},   // A6 Rotated
+    {84, 3320, 2400},   // Kaku2 Rotated
+    {85, 2770, 2160},   // Kaku3 Rotated
+    {86, 2350, 1200},   // Chou3 Rotated
+    {87, 2050, 900},    // Chou4 Rotated
+    {88, 1280, 1820},   // B6 JIS
+    {89, 1820, 1280},   // B6 JIS Rotated
+    {90, 3048, 2794},   // 12x11
+    {91, 1050, 2350},   // You4
+    {92, 2350, 1050},   // You4 Rotated
+    {93, 1460, 2150},   // PRC 16K
+    {94, 970, 1510},    // PRC 32K
+    {96, 1020, 1650},   // PRC Env 1
+    {97, 1020, 1760},   // PRC Env 2
+    {98, 1250, 1760},   // PRC Env 3
+    {99, 1100, 2080},   // PRC Env 4
+    {101, 1200, 2300},  // PRC Env 6
+    {102, 1600, 2300},  // PRC Env 7
+    {103, 1200, 3090},  // PRC Env 8
+    {106, 2150, 1460},  // PRC 16K Rotated
+    {107, 1510, 970},   // PRC 32K Rotated
+    {109, 1650, 1020},  // PRC Env 1 Rotated
+    {110, 1760, 1020},  // PRC Env 2 Rotated
+    {112, 2080, 1100},  // PRC Env 4 Rotated
+    {113, 2200, 1100},  // PRC Env 5 Rotated
+    {114, 2300, 1200},  // PRC Env 6 Rotated
+    {115, 2300, 1600},  // PRC Env 7 Rotated
+    {116, 3090, 1200},  // PRC Env 8 Rotated
+    {117, 3240, 2290},  // PRC Env 9 Rotated
+    {118, 4580, 3240},  // PRC Env 10 Rotated
+};
+
+const ClassicPaper* FindClassicPaper(double widthPoints, double lengthPoints) {
+    const int width = TenthsOfMillimetre(widthPoints);
+    const int length = TenthsOfMillimetre(lengthPoints);
+    for (const ClassicPaper& p : kClassicPapers) {
+        if (std::abs(p.width - width) <= kPaperSizeTolerance &&
+            std::abs(p.length - length) <= kPaperSizeTolerance) {
+            return &p;
+        }
+    }
+    return nullptr;
+}
+
+// Slot keywords that plainly name a classic source, after Normalized().
+constexpr std::pair<std::string_view, int16_t> kSourceCodes[] = {
+    {"upper", 1},  {"tray1", 1},   {"lower", 2},          {"tray2", 2},
+    {"middle", 3}, {"manual", 4},  {"envelope", 5},       {"envmanual", 6},
+    {"auto", 7},   {"tractor", 8}, {"largecapacity", 11}, {"cassette", 14},
+};
+
+std::string Normalized(std::string_view keyword) {
+    std::string out;
+    for (char c : keyword) {
+        if (c != '-' && c != '_' && c != ' ') {
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::span<const ClassicPaper> ClassicPapers() {
+    return kClassicPapers;
+}
+
+int16_t ClassicPaperCode(double widthPoints, double lengthPoints) {
+    const ClassicPaper* p = FindClassicPaper(widthPoints, lengthPoints);
+    return p ? p->code : 0;
+}
+
+PaperExtent ExtentOfPoints(double widthPoints, double lengthPoints) {
+    if (const ClassicPaper* p = FindClassicPaper(widthPoints, lengthPoints)) {
+        return {p->width, p->length};
+    }
+    return {TenthsOfMillimetre(widthPoints), TenthsOfMillimetre(lengthPoints)};
+}
+
+int TenthsOfMillimetre(double points) {
+    return static_cast<int>(std::lround(points * 254.0 / 72.0));
+}
+
+int16_t ClassicSourceCode(std::string_view keyword) {
+    const std::string key = Normalized(keyword);
+    for (const auto& [name, code] : kSourceCodes) {
+        if (key == name) {
+            return code;
+        }
+    }
+    return 0;
+}
+
+int16_t CodeNumbering::Next(int16_t classic) {
+    if (classic != 0 && std::find(m_given.begin(), m_given.end(), classic) == m_given.end()) {
+        m_given.push_back(classic);
+        return classic;
+    }
+    return m_next++;
+}
+
+std::optional<std::string> HeldInCp932(std::string_view utf8) {
+    // Each character CP932 cannot hold comes out as one '?', and no
+    // double-byte character has '?' as a byte: more of them means a loss.
+    std::string cp932 = Utf8ToCp932(utf8);
+    if (std::count(cp932.begin(), cp932.end(), '?') != std::count(utf8.begin(), utf8.end(), '?')) {
+        return std::nullopt;
+    }
+    return cp932;
+}
+
+}  // namespace platform::cups

@@ -1,0 +1,76 @@
+// The classic paper and source numbers for what the print service lists,
+// and the CP932 form of its texts. Shared by the PPD reading and the
+// destination reading so that both number a queue's papers alike.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/PrinterSystem.h"
+
+namespace platform::cups {
+
+// The code of a custom size, and the first code of the other papers and of
+// the other sources.
+inline constexpr int16_t kCustomPaperCode = 256;
+inline constexpr int16_t kFirstOtherPaperCode = 257;
+inline constexpr int16_t kFirstOtherSourceCode = 256;
+
+// A classic paper number with the nominal size of its paper, width by
+// length (as the paper is fed) in 0.1 mm.
+struct ClassicPaper {
+    int16_t code;
+    int width;
+    int length;
+};
+
+// The classic papers, in code order. A number whose size an earlier one
+// already has (A4 small, note, ...) is left out: a size names one paper.
+std::span<const ClassicPaper> ClassicPapers();
+
+// How far a size may be from a paper's nominal size and still be that
+// paper, in 0.1 mm: a millimetre either way, which absorbs rounding to
+// whole points.
+inline constexpr int kPaperSizeTolerance = 10;
+
+// The classic paper number of a paper of that size (points, width by
+// length), found by size, not by name: the first classic paper within
+// the tolerance; 0 when there is none.
+int16_t ClassicPaperCode(double widthPoints, double lengthPoints);
+
+// The size in 0.1 mm: a classic paper's nominal size (A4 2100 by 2970),
+// any other size rounded.
+PaperExtent ExtentOfPoints(double widthPoints, double lengthPoints);
+
+// 0.1 mm from points, rounded.
+int TenthsOfMillimetre(double points);
+
+// The classic source number of a slot keyword that plainly names one
+// (Upper, Tray1, Manual, Auto, ...: compared without case and without
+// '-', '_' and blanks, so the service's "tray-1" matches too); 0 for
+// any other keyword.
+int16_t ClassicSourceCode(std::string_view keyword);
+
+// Hands out the codes of one list in its order: an item's classic number
+// the first time, else the next number from `firstOther` on, so that every
+// code names one item of the list.
+class CodeNumbering {
+public:
+    explicit CodeNumbering(int16_t firstOther) : m_next(firstOther) {}
+    // `classic` 0: the item has no classic number.
+    int16_t Next(int16_t classic);
+
+private:
+    std::vector<int16_t> m_given;
+    int16_t m_next;
+};
+
+// `utf8` as CP932, or nothing when CP932 cannot hold every character:
+// such a name is not offered at all rather than offered with '?' in it.
+std::optional<std::string> HeldInCp932(std::string_view utf8);
+
+}  // namespace platform::cups
