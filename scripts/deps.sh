@@ -8,6 +8,8 @@ KIT_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-mincho fonts-ipafont-gothic qt6-translations-l10n
+  libcups2-dev libfontconfig-dev
+  cups-daemon cups-client procps
 )
 
 kit_install_missing() {
@@ -20,5 +22,19 @@ kit_install_missing() {
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   echo "Installing: ${missing[*]}"
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  # Installing cups-daemon starts the machine's own scheduler where an init
+  # system runs services. Where none does (a container), starting it could
+  # fail the installation, and the tests need it not: they run a private
+  # scheduler. So without systemd, and unless the machine has a policy of
+  # its own, service starts are refused while apt runs.
+  local policy=/usr/sbin/policy-rc.d
+  (
+    if [ ! -d /run/systemd/system ] && [ ! -e "$policy" ]; then
+      trap '"${sudo[@]}" rm -f "$policy"' EXIT
+      trap 'exit 130' INT TERM
+      printf '#!/bin/sh\nexit 101\n' | "${sudo[@]}" tee "$policy" >/dev/null
+      "${sudo[@]}" chmod 755 "$policy"
+    fi
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  )
 }
