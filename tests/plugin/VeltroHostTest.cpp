@@ -11,55 +11,14 @@
 #include <vector>
 
 #include "common/PrintParameterBlock.h"
+#include "tests/plugin/HostRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-struct HostRun {
-    int status;
-    std::string output;  // standard output and error together
-};
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) {
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return q + "'";
-}
-
-// Runs veltro-host from the build's program folder (the tests' working
-// directory) with `args`, in `folder` when one is given.
-HostRun Host(const std::vector<std::string>& args, const std::string& folder = "") {
-    const std::string bin = std::filesystem::current_path().string();
-    std::string command = Quote(bin + "/veltro-host");
-    if (!folder.empty()) {
-        command = "cd " + Quote(folder) + " && " + command;
-    }
-    for (const std::string& a : args) {
-        command += " " + Quote(a);
-    }
-    command += " 2>&1";
-    HostRun run{-1, {}};
-    if (std::FILE* p = popen(command.c_str(), "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) {
-            run.output.append(buf, n);
-        }
-        int status = pclose(p);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return run;
-}
-
-PrintParameterBlock ReadBlock(const std::string& path) {
-    PrintParameterBlock b;
-    const std::string bytes = kit_test::ReadFile(path);
-    EXPECT_EQ(bytes.size(), b.size());
-    std::memcpy(b.data(), bytes.data(), std::min(bytes.size(), b.size()));
-    return b;
-}
+using lanvex_test::Host;
+using lanvex_test::HostRun;
+using lanvex_test::ReadBlock;
 
 TEST(VeltroHost, SwitchesReachTheParameterLibrary) {
     kit_test::TempDir dir;
