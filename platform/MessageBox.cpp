@@ -30,4 +30,8 @@ MessageBox* SetMessages(MessageBox* box) {
     return g_box.Set(box);
 }
 
+MessageBox& StandardErrorMessages() {
+    return g_stderrBox;
+}
+
 }  // namespace platform

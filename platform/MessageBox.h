@@ -27,4 +27,8 @@ MessageBox& Messages();
 // returns the one it replaces.
 MessageBox* SetMessages(MessageBox* box);
 
+// The standard-error box itself, for a box that falls back to it where no
+// window can be shown.
+MessageBox& StandardErrorMessages();
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/cups/CupsPrinterSystem.h"
 #include "plugin/Binding.h"
 #include "plugin/Procedures.h"
+#include "plugin/ui/UiAttach.h"
 
 #define LANVEX_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -17,12 +18,15 @@ platform::CupsPrinterSystem& PrintService() {
 
 // The load and unload hooks own the one procedure lock and the printers of
 // the print service (a printer description file named in the environment
-// takes their place).
+// takes their place), and install and take down the plug-in's windows (none
+// is made before one is needed).
 __attribute__((constructor)) void OnLoad() {
     lanvex::LibraryAttach();
     platform::InstallPrinterSystem(PrintService());
+    lanvex::ui::AttachUi();
 }
 __attribute__((destructor)) void OnUnload() {
+    lanvex::ui::DetachUi();
     platform::SetPrinters(nullptr);
     lanvex::LibraryDetach();
 }

@@ -32,10 +32,16 @@ inline std::string Quote(const std::string& s) {
 }
 
 // Runs veltro-host from the build's program folder (the tests' working
-// directory) with `args`, in `folder` when one is given.
+// directory) with `args`, in `folder` when one is given. The host runs
+// without a display: the test environment's offscreen platform would give
+// the plug-in real windows, a warning box or a dialog that would wait for a
+// click for ever, while without one no window is made and the boxes are
+// written to standard error, where these tests read them.
 inline HostRun Host(const std::vector<std::string>& args, const std::string& folder = "") {
     const std::string bin = std::filesystem::current_path().string();
-    std::string command = Quote(bin + "/veltro-host");
+    std::string command =
+        "env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE " +
+        Quote(bin + "/veltro-host");
     if (!folder.empty()) {
         command = "cd " + Quote(folder) + " && " + command;
     }

@@ -1,0 +1,175 @@
+#include "plugin/ui/DisplayProbe.h"
+
+#include <dlfcn.h>
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibraryInfo>
+#include <QPluginLoader>
+#include <QString>
+#include <QStringList>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+namespace lanvex::ui {
+namespace {
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+std::vector<std::string> Candidates() {
+    std::vector<std::string> out;
+    const std::string named = Env("QT_QPA_PLATFORM");
+    if (!named.empty()) {
+        std::size_t start = 0;
+        while (start <= named.size()) {
+            std::size_t end = named.find(';', start);
+            if (end == std::string::npos) {
+                end = named.size();
+            }
+            if (end > start) {
+                out.push_back(named.substr(start, end - start));
+            }
+            start = end + 1;
+        }
+        return out;
+    }
+    if (!Env("WAYLAND_DISPLAY").empty() || Env("XDG_SESSION_TYPE") == "wayland") {
+        out.push_back("wayland");
+    }
+    out.push_back("xcb");
+    return out;
+}
+
+// The platform's name without its options ("xcb:option" gives "xcb"), in
+// lower case as Qt compares them.
+std::string NameOf(std::string_view spec) {
+    std::string name(spec.substr(0, spec.find(':')));
+    for (char& c : name) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return name;
+}
+
+// Both servers are asked through their client libraries, loaded only for
+// the question: they are what Qt's own platform plug-ins connect with, and a
+// machine without them has no such display for Qt either.
+bool XServerAnswers() {
+    void* lib = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (lib == nullptr) {
+        return false;
+    }
+    using Connect = void* (*)(const char*, int*);
+    using HasError = int (*)(void*);
+    using Disconnect = void (*)(void*);
+    auto connect = reinterpret_cast<Connect>(dlsym(lib, "xcb_connect"));
+    auto hasError = reinterpret_cast<HasError>(dlsym(lib, "xcb_connection_has_error"));
+    auto disconnect = reinterpret_cast<Disconnect>(dlsym(lib, "xcb_disconnect"));
+    bool answers = false;
+    if (connect && hasError && disconnect) {
+        // A failed connection is still a connection object, to be given back.
+        if (void* c = connect(nullptr, nullptr)) {
+            answers = hasError(c) == 0;
+            disconnect(c);
+        }
+    }
+    dlclose(lib);
+    return answers;
+}
+
+bool CompositorAnswers() {
+    void* lib = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (lib == nullptr) {
+        return false;
+    }
+    using Connect = void* (*)(const char*);
+    using Disconnect = void (*)(void*);
+    auto connect = reinterpret_cast<Connect>(dlsym(lib, "wl_display_connect"));
+    auto disconnect = reinterpret_cast<Disconnect>(dlsym(lib, "wl_display_disconnect"));
+    bool answers = false;
+    if (connect && disconnect) {
+        if (void* d = connect(nullptr)) {
+            answers = true;
+            disconnect(d);
+        }
+    }
+    dlclose(lib);
+    return answers;
+}
+
+bool Reachable(const std::string& name) {
+    if (name == "offscreen" || name == "minimal") {
+        return true;
+    }
+    if (name == "xcb") {
+        return XServerAnswers();
+    }
+    if (name.starts_with("wayland")) {
+        return CompositorAnswers();
+    }
+    return false;
+}
+
+// Qt looks for platform plug-ins in these folders; a name that none of them
+// offers makes it give up the process.
+QStringList PluginFolders() {
+    QStringList folders;
+    const std::string own = Env("QT_QPA_PLATFORM_PLUGIN_PATH");
+    if (!own.empty()) {
+        folders << QString::fromLocal8Bit(own.c_str());
+    }
+    const QString paths = QString::fromLocal8Bit(Env("QT_PLUGIN_PATH").c_str());
+    for (const QString& p : paths.split(QDir::listSeparator(), Qt::SkipEmptyParts)) {
+        folders << p + QStringLiteral("/platforms");
+    }
+    folders << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+    return folders;
+}
+
+bool PluginInstalled(const std::string& name) {
+    const QString key = QString::fromStdString(name);
+    for (const QString& folder : PluginFolders()) {
+        const QDir dir(folder);
+        for (const QString& file : dir.entryList(QDir::Files)) {
+            // The plug-in's meta data is read from the file; nothing is loaded.
+            QPluginLoader loader(dir.filePath(file));
+            const QJsonObject meta = loader.metaData();
+            if (!meta.value(QStringLiteral("IID"))
+                     .toString()
+                     .startsWith(QStringLiteral(
+                         "org.qt-project.Qt.QPA.QPlatformIntegrationFactoryInterface"))) {
+                continue;
+            }
+            const QJsonArray keys = meta.value(QStringLiteral("MetaData"))
+                                        .toObject()
+                                        .value(QStringLiteral("Keys"))
+                                        .toArray();
+            for (const auto& k : keys) {
+                if (k.toString().compare(key, Qt::CaseInsensitive) == 0) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string ReachablePlatform() {
+    for (const std::string& spec : Candidates()) {
+        const std::string name = NameOf(spec);
+        if (Reachable(name) && PluginInstalled(name)) {
+            return spec;
+        }
+    }
+    return {};
+}
+
+}  // namespace lanvex::ui

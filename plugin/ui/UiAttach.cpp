@@ -1,0 +1,41 @@
+#include "plugin/ui/UiAttach.h"
+
+#include "platform/HelpViewer.h"
+#include "platform/MessageBox.h"
+#include "platform/qt/QtHelpViewer.h"
+#include "plugin/WindowAccess.h"
+#include "plugin/ui/WindowHost.h"
+#include "plugin/ui/WindowMessageBox.h"
+
+namespace lanvex::ui {
+namespace {
+
+WindowHost g_host;
+WindowMessageBox g_box;
+platform::QtHelpViewer g_help;
+
+}  // namespace
+
+void AttachUi() {
+    KeepQtLoaded();
+    SetWindowAccess(&g_host);
+    platform::SetMessages(&g_box);
+    if (platform::HelpViewer* other = platform::SetHelpViewer(&g_help)) {
+        platform::SetHelpViewer(other);
+    }
+}
+
+void DetachUi() {
+    if (&Windows() == &g_host) {
+        SetWindowAccess(nullptr);
+    }
+    if (&platform::Messages() == &g_box) {
+        platform::SetMessages(nullptr);
+    }
+    if (&platform::Help() == &g_help) {
+        platform::SetHelpViewer(nullptr);
+    }
+    ReleaseWindows();
+}
+
+}  // namespace lanvex::ui

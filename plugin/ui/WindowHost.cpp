@@ -1,0 +1,123 @@
+#include "plugin/ui/WindowHost.h"
+
+#include <dlfcn.h>
+
+#include <QApplication>
+#include <QThread>
+#include <clocale>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "platform/qt/QtTexts.h"
+#include "plugin/ui/DisplayProbe.h"
+
+namespace lanvex::ui {
+namespace {
+
+std::mutex g_mutex;
+QApplication* g_ownApp = nullptr;
+
+// The application keeps references to its arguments for its whole life,
+// so they live in static storage that nothing ever destroys.
+int g_argc = 0;
+char g_programName[] = "lanvex";
+char g_platformSwitch[] = "-platform";
+char g_platform[512];
+char* g_argv[] = {g_programName, g_platformSwitch, g_platform, nullptr};
+
+// Set when the process exits, before the library's unload hook runs: the
+// exit handlers (among them the destructors of Qt's own globals) run first,
+// and only then the unload hooks of the loaded libraries. At a dlclose the
+// unload hook runs first and this object's destructor after it. So the hook
+// sees true only at process exit, when Qt's globals may already be gone and
+// deleting the application would touch them.
+bool g_processExiting = false;
+struct ExitWatch {
+    ~ExitWatch() { g_processExiting = true; }
+};
+ExitWatch g_exitWatch;
+
+bool OnOwnerThread(const QObject* app) {
+    return app->thread() == QThread::currentThread();
+}
+
+QApplication* MakeApplication(const std::string& platform) {
+    if (platform.size() >= sizeof g_platform) {
+        return nullptr;
+    }
+    std::memcpy(g_platform, platform.c_str(), platform.size() + 1);
+    // The platform is named on the command line, which outranks
+    // QT_QPA_PLATFORM: Qt then tries exactly the one found reachable.
+    g_argc = 3;
+    // Qt sets the process's locale from the environment when it makes its
+    // first application; the locale is the host's, so it is put back.
+    const char* locale = std::setlocale(LC_ALL, nullptr);
+    const std::string hostLocale = locale ? locale : "";
+    auto* app = new QApplication(g_argc, g_argv);
+    if (!hostLocale.empty()) {
+        std::setlocale(LC_ALL, hostLocale.c_str());
+    }
+    // No event loop of the application's own ever runs; closing the last
+    // window must not end the loops of the dialogs that follow.
+    QApplication::setQuitOnLastWindowClosed(false);
+    platform::InstallJapaneseQtTexts(*app);
+    return app;
+}
+
+}  // namespace
+
+WindowReadiness PrepareWindows() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        if (qobject_cast<QApplication*>(app) == nullptr || QCoreApplication::closingDown()) {
+            return WindowReadiness::NoWidgets;
+        }
+        return OnOwnerThread(app) ? WindowReadiness::Ready : WindowReadiness::OtherThread;
+    }
+    const std::string platform = ReachablePlatform();
+    if (platform.empty()) {
+        return WindowReadiness::NoDisplay;
+    }
+    g_ownApp = MakeApplication(platform);
+    return g_ownApp ? WindowReadiness::Ready : WindowReadiness::NoDisplay;
+}
+
+bool OwnsApplication() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_ownApp != nullptr && QCoreApplication::instance() == g_ownApp;
+}
+
+void ReleaseWindows() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (g_ownApp == nullptr) {
+        return;
+    }
+    if (QCoreApplication::instance() != g_ownApp) {
+        g_ownApp = nullptr;  // somebody else deleted it
+        return;
+    }
+    if (g_processExiting) {
+        // Left to the end of the process: see ExitWatch.
+        return;
+    }
+    if (OnOwnerThread(g_ownApp)) {
+        delete g_ownApp;
+        g_ownApp = nullptr;
+        return;
+    }
+    // Only its own thread may delete an application; from any other it is
+    // left alive. Qt stays loaded beneath it (KeepQtLoaded).
+}
+
+void KeepQtLoaded() {
+    // Marking the widget library never-unload keeps it and everything it
+    // uses; the plug-in's own unload then leaves Qt where it is.
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void*>(&QApplication::staticMetaObject), &info) != 0 &&
+        info.dli_fname != nullptr) {
+        dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+}
+
+}  // namespace lanvex::ui

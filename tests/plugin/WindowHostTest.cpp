@@ -1,0 +1,129 @@
+// The window host inside a host that has its own QApplication (this test
+// program's): windows on the application's thread only, the display probe
+// that stands between the plug-in and Qt's aborts, and the error reporter's
+// warning box.
+#include "plugin/ui/WindowHost.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+#include <optional>
+#include <thread>
+
+#include "plugin/ErrorReporter.h"
+#include "plugin/PluginState.h"
+#include "plugin/ui/DisplayProbe.h"
+#include "plugin/ui/WindowMessageBox.h"
+#include "tests/support/QtApp.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using lanvex::ui::PrepareWindows;
+using lanvex::ui::WindowReadiness;
+
+const auto* const g_gui = ::testing::AddGlobalTestEnvironment(new kit_test::ApplicationEnvironment);
+
+TEST(WindowHost, UsesTheHostsApplicationOnItsThreadOnly) {
+    lanvex::ui::WindowHost host;
+    EXPECT_EQ(PrepareWindows(), WindowReadiness::Ready);
+    EXPECT_TRUE(host.CanCreateWindows());
+    EXPECT_FALSE(lanvex::ui::OwnsApplication());
+
+    std::optional<WindowReadiness> elsewhere;
+    bool creatable = true;
+    std::thread t([&] {
+        elsewhere = PrepareWindows();
+        creatable = host.CanCreateWindows();
+    });
+    t.join();
+    EXPECT_EQ(elsewhere, WindowReadiness::OtherThread);
+    EXPECT_FALSE(creatable);
+}
+
+TEST(DisplayProbe, NamesOnlyAPlatformThatCanBeReached) {
+    struct Case {
+        const char* platform;  // QT_QPA_PLATFORM; nullptr: unset
+        const char* display;   // DISPLAY; nullptr: unset
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"offscreen", nullptr, "offscreen"},
+        {"minimal:enable_fonts", nullptr, "minimal:enable_fonts"},
+        {"MINIMAL", nullptr, "MINIMAL"},  // Qt's names go in any case
+        // Qt's list form: the first that can be reached.
+        {"xcb;offscreen", ":4711", "offscreen"},
+        {";;offscreen", nullptr, "offscreen"},
+        {"xcb", ":4711", ""},
+        {"xcb", nullptr, ""},
+        {nullptr, ":4711", ""},
+        {nullptr, nullptr, ""},
+        {"eglfs", nullptr, ""},
+        {"kit-none", nullptr, ""},
+    };
+    kit_test::ScopedEnv noWayland("WAYLAND_DISPLAY", "kit-no-such-compositor");
+    kit_test::ScopedEnv noSession("XDG_SESSION_TYPE", "tty");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.platform ? c.platform : "(unset)") + " " +
+                     (c.display ? c.display : "(unset)"));
+        kit_test::ScopedEnv platform("QT_QPA_PLATFORM", c.platform ? c.platform : "");
+        kit_test::ScopedEnv display("DISPLAY", c.display ? c.display : "");
+        if (!c.platform) {
+            unsetenv("QT_QPA_PLATFORM");
+        }
+        if (!c.display) {
+            unsetenv("DISPLAY");
+        }
+        EXPECT_EQ(lanvex::ui::ReachablePlatform(), c.expected);
+    }
+}
+
+class WarningBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_previous = platform::SetMessages(&m_box);
+        lanvex::PluginBlock().Set(ppb::LogOut, 0);
+        lanvex::QuietFlag = 0;
+    }
+    void TearDown() override { platform::SetMessages(m_previous); }
+
+    lanvex::ui::WindowMessageBox m_box;
+    platform::MessageBox* m_previous = nullptr;
+};
+
+TEST_F(WarningBoxTest, IsAModalBoxOwnedByTheActiveWindow) {
+    QWidget owner;
+    owner.show();
+    QApplication::setActiveWindow(&owner);
+    QString title;
+    QString text;
+    QWidget* parent = nullptr;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        parent = box->parentWidget();
+        box->accept();
+    });
+    lanvex::ReportError(11, "1");
+    EXPECT_EQ(title.toStdString(), lanvex::kReporterCaption);
+    EXPECT_EQ(text.toStdString(), "KVDEF32.DLLがロードされていません.");
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_EQ(parent, &owner);
+}
+
+TEST_F(WarningBoxTest, FallsBackToStandardErrorOnAnotherThread) {
+    testing::internal::CaptureStderr();
+    std::thread t([] { lanvex::ReportError(0, "1"); });
+    t.join();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string("[") + lanvex::kReporterCaption + "] 不正なパラメータがあります.\n");
+}
+
+}  // namespace
