@@ -1,0 +1,91 @@
+// The widgets behind the control kinds of a template whose behaviour the
+// stock Qt widgets do not have. PageWidget makes them; a page reaches them
+// only through PageControls.
+#pragma once
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QWidget>
+
+class QToolButton;
+
+namespace lanvex::ui {
+
+// An edit. With digits only, it refuses typed characters other than 0 to 9;
+// what is pasted or dropped, and what the program writes, is not checked,
+// so a page's read still has to validate the text.
+class ControlEdit final : public QLineEdit {
+    Q_OBJECT
+public:
+    ControlEdit(bool digitsOnly, QWidget* parent);
+    bool DigitsOnly() const { return m_digitsOnly; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    bool m_digitsOnly;
+};
+
+// A radio button that a click ticks but never unticks. Its page unticks the
+// rest of the group after a click; the program may set any state.
+class GroupRadioButton final : public QRadioButton {
+    Q_OBJECT
+public:
+    GroupRadioButton(const QString& text, QWidget* parent);
+
+protected:
+    void nextCheckState() override;
+};
+
+// A drop-down list without free text. An owner-drawn one has its items and
+// its selection field painted by its item delegate.
+class DropDownList final : public QComboBox {
+    Q_OBJECT
+public:
+    DropDownList(bool ownerDrawn, QWidget* parent);
+    bool OwnerDrawn() const { return m_ownerDrawn; }
+    // An owner-drawn list's selection field is as high as its items.
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_ownerDrawn;
+};
+
+// Up and down arrows beside a buddy edit. An arrow steps the number in the
+// buddy by one within the range and writes it back as a plain number; the
+// arrow towards `high` is "up". A buddy whose text is not a number steps
+// from the last position written.
+class UpDownArrows final : public QWidget {
+    Q_OBJECT
+public:
+    explicit UpDownArrows(QWidget* parent);
+
+    void Attach(QLineEdit* buddy) { m_buddy = buddy; }
+    QLineEdit* Buddy() const { return m_buddy; }
+    void SetRange(int low, int high);
+    int Low() const { return m_low; }
+    int High() const { return m_high; }
+    void Step(bool up);
+
+    QToolButton* UpButton() const { return m_up; }
+    QToolButton* DownButton() const { return m_down; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QLineEdit* m_buddy = nullptr;
+    QToolButton* m_up;
+    QToolButton* m_down;
+    int m_low = 0;
+    int m_high = 0;
+    int m_position = 0;
+};
+
+}  // namespace lanvex::ui

@@ -1,0 +1,574 @@
+#include "plugin/ui/PageWidget.h"
+
+#include <QAbstractItemDelegate>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStyle>
+#include <algorithm>
+#include <limits>
+
+#include "plugin/pages/HelpTables.h"
+#include "plugin/ui/ControlWidgets.h"
+#include "plugin/ui/ResourceImages.h"
+#include "plugin/ui/UiText.h"
+
+namespace lanvex::ui {
+namespace {
+
+constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+bool IsButton(ControlKind kind) {
+    return kind == ControlKind::CheckBox || kind == ControlKind::RadioButton ||
+           kind == ControlKind::PushButton || kind == ControlKind::DefaultPushButton;
+}
+
+bool HasMnemonic(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&')) {
+            if (text[i + 1] != QLatin1Char('&')) {
+                return true;
+            }
+            ++i;
+        }
+    }
+    return false;
+}
+
+bool TakesTabFocus(const QWidget* w) {
+    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
+bool InTable(HelpIdTable table, int id) {
+    return std::any_of(table.begin(), table.end(),
+                       [id](const HelpIdPair& row) { return row.controlId == id; });
+}
+
+}  // namespace
+
+PageWidget::PageWidget(const PageTemplate& page, QWidget* parent)
+    : QWidget(parent), m_units(TemplateFont()) {
+    setFont(TemplateFont());
+    resize(m_units.Size(page.width, page.height));
+    Build(page);
+}
+
+PageWidget::~PageWidget() {
+    // The children outlive this object's own members; nothing they do while
+    // they are taken down may reach the page any more.
+    for (const Entry& e : m_entries) {
+        e.widget->removeEventFilter(this);
+        QObject::disconnect(e.widget, nullptr, this, nullptr);
+    }
+}
+
+void PageWidget::Build(const PageTemplate& page) {
+    int group = -1;
+    for (const ControlTemplate& c : page.controls) {
+        const QRect rect = m_units.Rect(c.x, c.y, c.w, c.h);
+        QWidget* w = Make(c, rect);
+        if (c.style & kDisabled) {
+            w->setEnabled(false);
+        }
+        if (c.style & kHidden) {
+            w->setVisible(false);
+        }
+        if (c.kind == ControlKind::RadioButton && (group < 0 || (c.style & kGroupStart))) {
+            group = static_cast<int>(m_entries.size());
+        }
+        m_entries.push_back(
+            {c.id, c.kind, c.style, w, c.kind == ControlKind::RadioButton ? group : -1});
+        if (c.id >= 0) {
+            m_byId.emplace(c.id, m_entries.size() - 1);
+        }
+    }
+    AttachUpDowns(page);
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        Wire(i);
+    }
+}
+
+QWidget* PageWidget::Make(const ControlTemplate& c, const QRect& rect) {
+    const QString text = FromUtf8(c.text);
+    QWidget* w = nullptr;
+    QRect place = rect;
+    switch (c.kind) {
+        case ControlKind::GroupFrame:
+            w = new QGroupBox(text, this);
+            break;
+        case ControlKind::EtchedFrame: {
+            auto* f = new QFrame(this);
+            f->setFrameStyle(QFrame::Box | QFrame::Sunken);
+            w = f;
+            break;
+        }
+        case ControlKind::Label: {
+            auto* l = new QLabel(text, this);
+            l->setTextFormat(Qt::PlainText);
+            l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            w = l;
+            break;
+        }
+        case ControlKind::CheckBox:
+            w = new QCheckBox(text, this);
+            break;
+        case ControlKind::RadioButton:
+            w = new GroupRadioButton(text, this);
+            break;
+        case ControlKind::PushButton:
+        case ControlKind::DefaultPushButton: {
+            auto* b = new QPushButton(text, this);
+            b->setDefault(c.kind == ControlKind::DefaultPushButton);
+            w = b;
+            break;
+        }
+        case ControlKind::Edit:
+            w = new ControlEdit((c.style & kDigitsOnly) != 0, this);
+            break;
+        case ControlKind::DropDownList: {
+            auto* l = new DropDownList((c.style & kOwnerDrawn) != 0, this);
+            // The template's height is that of the dropped list; the closed
+            // list is as high as its field, and the popup shows the rows
+            // that fit in the rest.
+            place.setHeight(l->sizeHint().height());
+            const int row =
+                l->OwnerDrawn() ? kOwnerDrawnItemHeight : QFontMetrics(font()).height() + 2;
+            l->setMaxVisibleItems(std::max(1, (rect.height() - place.height()) / row));
+            w = l;
+            break;
+        }
+        case ControlKind::Icon:
+        case ControlKind::Bitmap: {
+            auto* l = new QLabel(this);
+            const QImage image = ResourceImage(c.text ? c.text : "");
+            if (!image.isNull()) {
+                l->setPixmap(QPixmap::fromImage(image));
+                place.setSize(image.size());
+            }
+            w = l;
+            break;
+        }
+        case ControlKind::UpDown:
+            w = new UpDownArrows(this);  // placed with its buddy
+            break;
+    }
+    w->setGeometry(place);
+    return w;
+}
+
+void PageWidget::AttachUpDowns(const PageTemplate& page) {
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].kind != ControlKind::UpDown) {
+            continue;
+        }
+        const ControlTemplate& c = page.controls[i];
+        auto* arrows = static_cast<UpDownArrows*>(m_entries[i].widget);
+        arrows->SetRange(c.low, c.high);
+        const Entry* buddy = Find(c.buddy);
+        if (buddy == nullptr || buddy->kind != ControlKind::Edit) {
+            continue;
+        }
+        // Right-aligned on the buddy, which gives up the arrows' width.
+        auto* edit = static_cast<QLineEdit*>(buddy->widget);
+        const QRect r = edit->geometry();
+        const int width = std::min(style()->pixelMetric(QStyle::PM_ScrollBarExtent), r.width());
+        edit->setGeometry(r.x(), r.y(), r.width() - width, r.height());
+        arrows->setGeometry(r.x() + r.width() - width, r.y(), width, r.height());
+        arrows->Attach(edit);
+    }
+}
+
+void PageWidget::Wire(std::size_t index) {
+    const Entry& e = m_entries[index];
+    QWidget* w = e.widget;
+    w->installEventFilter(this);
+    const int id = e.id;
+    if (IsButton(e.kind)) {
+        auto* b = static_cast<QAbstractButton*>(w);
+        connect(b, &QAbstractButton::clicked, this, [this, index, id] {
+            if (m_entries[index].kind == ControlKind::RadioButton) {
+                ClickInGroup(index);
+            }
+            Notify(id, Notification::Clicked);
+        });
+    } else if (e.kind == ControlKind::Edit) {
+        connect(static_cast<QLineEdit*>(w), &QLineEdit::textChanged, this,
+                [this, id] { Notify(id, Notification::Changed); });
+    } else if (e.kind == ControlKind::DropDownList) {
+        auto* l = static_cast<QComboBox*>(w);
+        connect(l, &QComboBox::currentIndexChanged, this, [this, id] {
+            if (m_quietLists == 0) {
+                Notify(id, Notification::SelChange);
+            }
+        });
+        connect(l, &QComboBox::activated, this, [this, id] { Notify(id, Notification::SelEndOk); });
+    } else if (e.kind == ControlKind::Label && HasMnemonic(static_cast<QLabel*>(w)->text())) {
+        // A label shows and registers its mnemonic only with a buddy; the
+        // control that receives the focus is chosen when the key is pressed.
+        for (std::size_t j = index + 1; j < m_entries.size(); ++j) {
+            if (TakesTabFocus(m_entries[j].widget)) {
+                static_cast<QLabel*>(w)->setBuddy(m_entries[j].widget);
+                break;
+            }
+        }
+    }
+}
+
+void PageWidget::Notify(int id, Notification what) {
+    if (id >= 0 && m_notify) {
+        m_notify(id, what);
+    }
+}
+
+const PageWidget::Entry* PageWidget::Find(int id) const {
+    auto it = m_byId.find(id);
+    return it == m_byId.end() ? nullptr : &m_entries[it->second];
+}
+
+std::size_t PageWidget::IndexOf(const QObject* widget) const {
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].widget == widget) {
+            return i;
+        }
+    }
+    return kNone;
+}
+
+QWidget* PageWidget::Control(int id) const {
+    const Entry* e = Find(id);
+    return e ? e->widget : nullptr;
+}
+
+// The next control after `index` in tab order that can take the focus now,
+// going round to the first.
+QWidget* PageWidget::FocusableAfter(std::size_t index) const {
+    const std::size_t n = m_entries.size();
+    for (std::size_t k = 1; k < n; ++k) {
+        QWidget* w = m_entries[(index + k) % n].widget;
+        if (TakesTabFocus(w) && w->isEnabled() && w->isVisibleTo(this)) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+void PageWidget::ClickInGroup(std::size_t index) {
+    const int group = m_entries[index].group;
+    for (std::size_t j = 0; j < m_entries.size(); ++j) {
+        if (j != index && m_entries[j].kind == ControlKind::RadioButton &&
+            m_entries[j].group == group) {
+            static_cast<QAbstractButton*>(m_entries[j].widget)->setChecked(false);
+        }
+    }
+}
+
+// The arrow keys move through a radio group and tick the button they reach,
+// as a click would.
+bool PageWidget::MoveInGroup(std::size_t index, bool forward) {
+    std::vector<std::size_t> members;
+    for (std::size_t j = 0; j < m_entries.size(); ++j) {
+        const Entry& e = m_entries[j];
+        if (e.kind == ControlKind::RadioButton && e.group == m_entries[index].group &&
+            (j == index || (e.widget->isEnabled() && e.widget->isVisibleTo(this)))) {
+            members.push_back(j);
+        }
+    }
+    if (members.size() < 2) {
+        return false;
+    }
+    const auto at = std::find(members.begin(), members.end(), index) - members.begin();
+    const std::size_t n = members.size();
+    const std::size_t to = members[(at + (forward ? 1 : n - 1)) % n];
+    auto* b = static_cast<QAbstractButton*>(m_entries[to].widget);
+    b->setFocus(Qt::TabFocusReason);
+    b->click();
+    return true;
+}
+
+bool PageWidget::HandleHelp(std::size_t index, QEvent* event) {
+    const int id = m_entries[index].id;
+    switch (event->type()) {
+        case QEvent::QueryWhatsThis:
+            // What's-this mode shows whether a control has help.
+            event->setAccepted(InTable(m_help, id));
+            return true;
+        case QEvent::WhatsThis:
+            ShowControlHelp(m_help, id);
+            event->accept();
+            return true;
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier) {
+                return false;
+            }
+            // F1 belongs to the control; no shortcut elsewhere may take it.
+            if (event->type() == QEvent::KeyPress) {
+                ShowControlHelp(m_help, id);
+            }
+            event->accept();
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+bool PageWidget::eventFilter(QObject* watched, QEvent* event) {
+    const std::size_t index = IndexOf(watched);
+    if (index == kNone) {
+        return QWidget::eventFilter(watched, event);
+    }
+    if (HandleHelp(index, event)) {
+        return true;
+    }
+    const Entry& e = m_entries[index];
+    switch (event->type()) {
+        case QEvent::FocusOut:
+            // A popup of the edit's own (its context menu) leaves the focus
+            // where it was.
+            if (e.kind == ControlKind::Edit &&
+                static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+                Notify(e.id, Notification::KillFocus);
+            }
+            break;
+        case QEvent::Shortcut:
+            if (e.kind == ControlKind::Label || e.kind == ControlKind::GroupFrame) {
+                if (QWidget* next = FocusableAfter(index)) {
+                    next->setFocus(Qt::ShortcutFocusReason);
+                }
+                return true;
+            }
+            break;
+        case QEvent::KeyPress:
+            if (e.kind == ControlKind::RadioButton) {
+                switch (static_cast<QKeyEvent*>(event)->key()) {
+                    case Qt::Key_Up:
+                    case Qt::Key_Left:
+                        return MoveInGroup(index, false);
+                    case Qt::Key_Down:
+                    case Qt::Key_Right:
+                        return MoveInGroup(index, true);
+                    default:
+                        break;
+                }
+            }
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PageWidget::SetItemDelegate(int id, QAbstractItemDelegate* delegate) {
+    DropDownList* list = ListOf(id);
+    if (list == nullptr || !list->OwnerDrawn() || delegate == nullptr) {
+        return;
+    }
+    delegate->setParent(list);
+    list->setItemDelegate(delegate);
+    list->update();
+}
+
+std::string PageWidget::Text(int id) const {
+    const Entry* e = Find(id);
+    if (e == nullptr) {
+        return {};
+    }
+    switch (e->kind) {
+        case ControlKind::Edit:
+            return ToCp932(static_cast<QLineEdit*>(e->widget)->text());
+        case ControlKind::DropDownList: {
+            const int selected = static_cast<QComboBox*>(e->widget)->currentIndex();
+            return selected >= 0 ? ItemText(id, selected) : std::string();
+        }
+        case ControlKind::Label:
+            return ToCp932(static_cast<QLabel*>(e->widget)->text());
+        case ControlKind::GroupFrame:
+            return ToCp932(static_cast<QGroupBox*>(e->widget)->title());
+        default:
+            if (IsButton(e->kind)) {
+                return ToCp932(static_cast<QAbstractButton*>(e->widget)->text());
+            }
+            return {};
+    }
+}
+
+void PageWidget::SetText(int id, std::string_view text) {
+    const Entry* e = Find(id);
+    if (e == nullptr) {
+        return;
+    }
+    const QString t = FromCp932(text);
+    switch (e->kind) {
+        case ControlKind::Edit:
+            static_cast<QLineEdit*>(e->widget)->setText(t);
+            break;
+        case ControlKind::Label:
+            static_cast<QLabel*>(e->widget)->setText(t);
+            break;
+        case ControlKind::GroupFrame:
+            static_cast<QGroupBox*>(e->widget)->setTitle(t);
+            break;
+        default:
+            if (IsButton(e->kind)) {
+                static_cast<QAbstractButton*>(e->widget)->setText(t);
+            }
+            break;
+    }
+}
+
+bool PageWidget::Checked(int id) const {
+    const Entry* e = Find(id);
+    return e && (e->kind == ControlKind::CheckBox || e->kind == ControlKind::RadioButton) &&
+           static_cast<QAbstractButton*>(e->widget)->isChecked();
+}
+
+void PageWidget::SetChecked(int id, bool checked) {
+    const Entry* e = Find(id);
+    if (e && (e->kind == ControlKind::CheckBox || e->kind == ControlKind::RadioButton)) {
+        static_cast<QAbstractButton*>(e->widget)->setChecked(checked);
+    }
+}
+
+bool PageWidget::Enabled(int id) const {
+    const Entry* e = Find(id);
+    return e && e->widget->isEnabledTo(this);
+}
+
+void PageWidget::Enable(int id, bool enabled) {
+    if (const Entry* e = Find(id)) {
+        e->widget->setEnabled(enabled);
+    }
+}
+
+void PageWidget::Show(int id, bool shown) {
+    if (const Entry* e = Find(id)) {
+        e->widget->setVisible(shown);
+    }
+}
+
+void PageWidget::Focus(int id) {
+    const Entry* e = Find(id);
+    if (e == nullptr) {
+        return;
+    }
+    // A control of a hidden page keeps the focus for when the page is
+    // shown, as the dialog shows a failing page after focusing its control.
+    e->widget->setFocus(Qt::OtherFocusReason);
+}
+
+namespace {
+
+bool InList(const QComboBox* list, int index) {
+    return index >= 0 && index < list->count();
+}
+
+}  // namespace
+
+DropDownList* PageWidget::ListOf(int id) const {
+    const Entry* e = Find(id);
+    return e && e->kind == ControlKind::DropDownList ? static_cast<DropDownList*>(e->widget)
+                                                     : nullptr;
+}
+
+void PageWidget::ClearItems(int id) {
+    if (DropDownList* list = ListOf(id)) {
+        ++m_quietLists;
+        list->clear();
+        --m_quietLists;
+    }
+}
+
+int PageWidget::AddItem(int id, std::string_view text) {
+    DropDownList* list = ListOf(id);
+    if (list == nullptr) {
+        return -1;
+    }
+    int at = list->count();
+    if (Find(id)->style & kSorted) {
+        // After every item whose bytes do not sort after the new one.
+        int low = 0;
+        int high = list->count();
+        while (low < high) {
+            const int mid = (low + high) / 2;
+            const QByteArray b = list->itemData(mid, kItemBytesRole).toByteArray();
+            if (text.compare(std::string_view(b.constData(), static_cast<std::size_t>(b.size()))) <
+                0) {
+                high = mid;
+            } else {
+                low = mid + 1;
+            }
+        }
+        at = low;
+    }
+    ++m_quietLists;
+    const int selected = list->currentIndex();
+    list->insertItem(at, FromCp932(text));
+    list->setItemData(at, QByteArray(text.data(), static_cast<qsizetype>(text.size())),
+                      kItemBytesRole);
+    list->setItemData(at, 0, kItemValueRole);
+    // Qt selects the first item put into an empty list; a page's list has
+    // no selection until the page makes one.
+    if (selected < 0) {
+        list->setCurrentIndex(-1);
+    }
+    --m_quietLists;
+    return at;
+}
+
+int PageWidget::ItemCount(int id) const {
+    const DropDownList* list = ListOf(id);
+    return list ? list->count() : 0;
+}
+
+std::string PageWidget::ItemText(int id, int index) const {
+    const DropDownList* list = ListOf(id);
+    if (list == nullptr || !InList(list, index)) {
+        return {};
+    }
+    return list->itemData(index, kItemBytesRole).toByteArray().toStdString();
+}
+
+int32_t PageWidget::ItemData(int id, int index) const {
+    const DropDownList* list = ListOf(id);
+    if (list == nullptr || !InList(list, index)) {
+        return -1;
+    }
+    return list->itemData(index, kItemValueRole).toInt();
+}
+
+void PageWidget::SetItemData(int id, int index, int32_t value) {
+    DropDownList* list = ListOf(id);
+    if (list && InList(list, index)) {
+        list->setItemData(index, static_cast<int>(value), kItemValueRole);
+    }
+}
+
+int PageWidget::Selection(int id) const {
+    const DropDownList* list = ListOf(id);
+    return list ? list->currentIndex() : -1;
+}
+
+void PageWidget::Select(int id, int index) {
+    if (DropDownList* list = ListOf(id)) {
+        ++m_quietLists;
+        list->setCurrentIndex(InList(list, index) ? index : -1);
+        --m_quietLists;
+    }
+}
+
+void PageWidget::SetRange(int id, int low, int high) {
+    const Entry* e = Find(id);
+    if (e && e->kind == ControlKind::UpDown) {
+        static_cast<UpDownArrows*>(e->widget)->SetRange(low, high);
+    }
+}
+
+}  // namespace lanvex::ui
