@@ -215,13 +215,6 @@ void ParameterDialog::OnTabChange(int index) {
     ShowCurrentPage();
 }
 
-void ParameterDialog::OnPageCommand(int pageIndex, int id, Notification what) {
-    const PageTable& table = DialogPageTable();
-    if (pageIndex >= 0 && pageIndex < table.count) {
-        table.procedure[pageIndex]->command(*table.window[pageIndex], id, what);
-    }
-}
-
 void ParameterDialog::OnDestroy() {
     DialogPageTable().current = 0;
 }

@@ -81,7 +81,6 @@ public:
     // Events of the window.
     void OnCommand(int id, Notification what);
     void OnTabChange(int index);
-    void OnPageCommand(int pageIndex, int id, Notification what);
     void OnDestroy();
 
     // Reads every page and, when all are valid, stores them all: 0 or the
