@@ -4,6 +4,8 @@
 #include "platform/MessageBox.h"
 #include "platform/qt/QtHelpViewer.h"
 #include "plugin/WindowAccess.h"
+#include "plugin/pages/ParameterDialog.h"
+#include "plugin/ui/ParameterDialogWidget.h"
 #include "plugin/ui/WindowHost.h"
 #include "plugin/ui/WindowMessageBox.h"
 
@@ -20,12 +22,14 @@ void AttachUi() {
     KeepQtLoaded();
     SetWindowAccess(&g_host);
     platform::SetMessages(&g_box);
+    SetParameterDialogRunner(&RunQtParameterDialog);
     if (platform::HelpViewer* other = platform::SetHelpViewer(&g_help)) {
         platform::SetHelpViewer(other);
     }
 }
 
 void DetachUi() {
+    SetParameterDialogRunner(nullptr);
     if (&Windows() == &g_host) {
         SetWindowAccess(nullptr);
     }

@@ -1,0 +1,153 @@
+#include "plugin/ui/ParameterDialogWidget.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "plugin/WindowAccess.h"
+#include "plugin/pages/HelpTables.h"
+#include "plugin/ui/PageFactory.h"
+#include "plugin/ui/ResourceImages.h"
+#include "plugin/ui/UiText.h"
+
+namespace lanvex::ui {
+namespace {
+
+constexpr ControlTemplate kParameterDialogControls[] = {
+    {-1, ControlKind::Label, "スタイル名(&U)", 18, 11, 58, 8},
+    {kStyleNameEdit, ControlKind::Edit, "", 85, 9, 260, 12},
+    {-1, ControlKind::Label, "プリンタ名(&N)", 18, 27, 58, 8},
+    {kPrinterList, ControlKind::DropDownList, "", 85, 25, 260, 81, kSorted | kVerticalScroll},
+    {-1, ControlKind::EtchedFrame, "", 8, 3, 422, 42},
+    {-1, ControlKind::GroupFrame, "", 356, 56, 74, 242},
+    {kRegisterButton, ControlKind::PushButton, "登録", 370, 70, 52, 20},
+    {kCancelButton, ControlKind::PushButton, "取消", 370, 100, 52, 20},
+    {kDefaultButton, ControlKind::PushButton, "デフォルト", 370, 130, 52, 20},
+    // Carries no command: it only keeps Enter from pressing another button.
+    {115, ControlKind::DefaultPushButton, "Button1", 373, 161, 50, 14, kHidden | kDisabled},
+};
+
+constexpr const char* kTitle = "パラメータ設定";
+
+}  // namespace
+
+const PageTemplate kParameterDialogTemplate{438, 301, kParameterDialogControls};
+
+ParameterDialogWidget::ParameterDialogWidget(PrintParameterBlock& block, QWidget* owner)
+    : QDialog(owner), m_rules(*this, block) {
+    setWindowTitle(FromUtf8(kTitle));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, true);
+    setModal(true);
+
+    m_controls = new PageWidget(kParameterDialogTemplate, this);
+    m_controls->SetHelpTable(kParameterDialogHelp);
+    setFont(m_controls->font());
+    setFixedSize(m_controls->size());
+    m_controls->SetNotify([this](int id, Notification what) {
+        if (id != kStyleNameEdit) {
+            m_rules.OnCommand(id, what);
+        }
+    });
+    // Buttons act when they are clicked; Enter presses none of them.
+    for (QPushButton* b : m_controls->findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+    }
+
+    // The tab control: 10 and 70 pixels in, as wide as the client less 128
+    // pixels and as high as it less 74. The pages are the dialog's children
+    // above it, not its own.
+    m_tabs = new QTabWidget(this);
+    m_tabs->setFont(m_controls->font());
+    m_tabs->setGeometry(10, 70, width() - 128, height() - 74);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index >= 0) {
+            m_rules.OnTabChange(index);
+        }
+    });
+}
+
+ParameterDialogWidget::~ParameterDialogWidget() {
+    m_rules.OnDestroy();
+}
+
+PageWidget* ParameterDialogWidget::Page(int index) const {
+    return index >= 0 && index < static_cast<int>(m_pages.size()) ? m_pages[index].get() : nullptr;
+}
+
+PageControls& ParameterDialogWidget::CreatePage(const PageOperations& page) {
+    std::unique_ptr<PageWidget> widget = MakePage(page, this);
+    widget->move(m_controls->Units().Rect(kPageX, kPageY, kPageWidth, kPageHeight).topLeft());
+    widget->raise();
+    {
+        const QSignalBlocker quiet(m_tabs);
+        m_tabs->addTab(new QWidget, FromUtf8(page.tabText));
+    }
+    m_pages.push_back(std::move(widget));
+    return *m_pages.back();
+}
+
+void ParameterDialogWidget::ShowPage(int index, bool shown) {
+    if (PageWidget* page = Page(index)) {
+        page->setVisible(shown);
+    }
+}
+
+void ParameterDialogWidget::SelectTab(int index) {
+    const QSignalBlocker quiet(m_tabs);
+    m_tabs->setCurrentIndex(index);
+}
+
+void ParameterDialogWidget::EndDialog(int result) {
+    if (m_result) {
+        return;  // already ending
+    }
+    m_result = result;
+    QDialog::done(result > 0 ? Accepted : Rejected);
+}
+
+void ParameterDialogWidget::reject() {
+    m_rules.OnCommand(kCancelCommand, Notification::Clicked);
+}
+
+int ParameterDialogWidget::Run(const PageFlagArray& flags, std::string_view styleName) {
+    if (m_rules.Open(flags, styleName)) {
+        raise();
+        activateWindow();
+        exec();
+    }
+    return m_result.value_or(kDialogCancelled);
+}
+
+int RunQtParameterDialog(PrintParameterBlock& block, std::string_view styleName) {
+    if (!Windows().CanCreateWindows()) {
+        return kDialogNotCreated;
+    }
+    ParameterDialogWidget dialog(block, QApplication::activeWindow());
+    return dialog.Run(PageFlags(), styleName);
+}
+
+AboutDialog::AboutDialog(QWidget* owner) : QDialog(owner) {
+    setWindowTitle(FromUtf8("印刷パラメータ変更ユーザプロシジャーのバージョン情報"));
+    setFont(TemplateFont());
+    const DialogUnits units(font());
+    setFixedSize(units.Size(217, 55));
+    auto* icon = new QLabel(this);
+    icon->setPixmap(QPixmap::fromImage(ResourceImage("QXPRN", 32)));
+    icon->setGeometry(units.Rect(11, 17, 20, 20));
+    auto* text = new QLabel(FromUtf8("印刷パラメータ変更ユーザプロシジャ Ver3.20"), this);
+    text->setGeometry(units.Rect(40, 10, 119, 8));
+    auto* ok = new QPushButton("OK", this);
+    ok->setObjectName("113");
+    ok->setDefault(true);
+    ok->setGeometry(units.Rect(170, 7, 40, 14));
+    // Closing the dialog or any command ends it with 1.
+    connect(ok, &QPushButton::clicked, this, [this] { done(1); });
+}
+
+void AboutDialog::reject() {
+    done(1);
+}
+
+}  // namespace lanvex::ui
