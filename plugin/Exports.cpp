@@ -22,6 +22,7 @@ platform::CupsPrinterSystem& PrintService() {
 // is made before one is needed).
 __attribute__((constructor)) void OnLoad() {
     lanvex::LibraryAttach();
+    platform::KeepPrintServiceLoaded();
     platform::InstallPrinterSystem(PrintService());
     lanvex::ui::AttachUi();
 }

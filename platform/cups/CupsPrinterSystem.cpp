@@ -1,5 +1,9 @@
 #include "platform/cups/CupsPrinterSystem.h"
 
+#include <cups/cups.h>
+#include <dlfcn.h>
+#include <fontconfig/fontconfig.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -216,6 +220,16 @@ std::optional<PrinterSettings> CupsPrinterSystem::CurrentSettings(const std::str
     const int copies = std::atoi(Option(dest, "copies").c_str());
     s.copies = static_cast<int16_t>(copies >= 1 && copies <= INT16_MAX ? copies : 1);
     return s;
+}
+
+void KeepPrintServiceLoaded() {
+    for (const void* symbol : {reinterpret_cast<const void*>(&cupsGetNamedDest),
+                               reinterpret_cast<const void*>(&FcInit)}) {
+        Dl_info info{};
+        if (dladdr(symbol, &info) != 0 && info.dli_fname != nullptr) {
+            dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+    }
 }
 
 void InstallPrinterSystem(CupsPrinterSystem& system) {

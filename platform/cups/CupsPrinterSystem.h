@@ -56,4 +56,9 @@ public:
 // is named in the environment, which then takes its place.
 void InstallPrinterSystem(CupsPrinterSystem& system);
 
+// Keeps the print service's library (and fontconfig) loaded for the life of
+// the process. A plug-in that uses them may be unloaded; their caches would
+// then be freed by nobody and show as leaks, so they stay where they are.
+void KeepPrintServiceLoaded();
+
 }  // namespace platform

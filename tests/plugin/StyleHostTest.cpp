@@ -87,6 +87,21 @@ TEST_F(StyleHost, TheGoldenBlocksHoldWhatTheStylesSay) {
     EXPECT_EQ(preview.Text(ppb::OutputFolder), "/tmp/flat");
 }
 
+TEST(StyleHostWithoutPrinters, APrintServiceThatDoesNotAnswerLeavesTheBlocksPaperValues) {
+    // The print service's library is asked, finds no scheduler, and is
+    // left loaded for the rest of the process: nothing leaks at the end.
+    kit_test::TempDir dir;
+    kit_test::ScopedEnv server("CUPS_SERVER", dir.File("no-scheduler.sock"));
+    kit_test::ScopedEnv noFile(platform::kPrinterFileVariable, "");
+    const HostRun r = Host({"./liblanvex.so", "SETSTYLE_UPR", kStyles, "Paper", "", "", "N",
+                            ":save", "-1", dir.File("after.bin")});
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, "SETSTYLE_UPR = 1\n");
+    const PrintParameterBlock b = ReadBlock(dir.File("after.bin"));
+    EXPECT_EQ(b.Get(ppb::PaperSize), 13);
+    EXPECT_EQ(b.Get(ppb::Copy), 3);
+}
+
 TEST_F(StyleHost, PagesTextInLowerCaseAppliesTheStyleWithoutADialog) {
     std::string out;
     const PrintParameterBlock b = Apply({"SETSTYLE_UPRM2", kStyles, "Dos", "dpwr", "-1"}, &out);
