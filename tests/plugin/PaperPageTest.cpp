@@ -245,6 +245,15 @@ TEST_F(PaperLoadStore, LoadCompletesOnlyUnsetValuesFromTheDefaultPrinter) {
     EXPECT_EQ(s.Bin, 14);
 }
 
+TEST_F(PaperLoadStore, ADefaultEntryWithoutItsPortStillNamesThePrinter) {
+    // Too short for the dialog's fill, enough for the load.
+    printers.printers[0].port.clear();
+    std::string printer;
+    lanvex::LoadPaperPage(printer, UnsetBlock());
+    EXPECT_EQ(printer, "P1");
+    EXPECT_EQ(PaperPage().Copy, 3);
+}
+
 TEST_F(PaperLoadStore, APaperChosenByNameKeepsItsUnsetCode) {
     PrintParameterBlock given = UnsetBlock();
     given.Set(ppb::PaperSizeName, 1);
