@@ -28,22 +28,6 @@ constexpr FileFilter kTevixFileFilters[] = {
     {"*.*", "*.*"},
 };
 
-char FirstUpper(const std::string& text) {
-    char c = text.empty() ? '\0' : text.front();
-    if (c >= 'a' && c <= 'z') {
-        c = static_cast<char>(c - 'a' + 'A');
-    }
-    return c;
-}
-
-std::string CharFromByte(uint8_t b) {
-    return b == 0 ? std::string() : std::string(1, static_cast<char>(b));
-}
-
-uint8_t ByteFromChar(const std::string& text) {
-    return text.empty() ? 0 : static_cast<uint8_t>(text.front());
-}
-
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
@@ -131,7 +115,7 @@ void ReadDosStyleKeys(const std::string& path, const std::string& section) {
     // so the code the store makes of it (none: the block keeps its own) is
     // the same as for the whole text.
     s.DefCodeText = platform::Cp932Cut(v[kTevixCode], kDefCodeTextMax);
-    s.CharType = FirstUpper(v[kCharType]) == 'H' ? 1 : 0;
+    s.CharType = StyleFirstUpper(v[kCharType]) == 'H' ? 1 : 0;
     s.CharPitchNum = LeadingNumber(v[kCharPitch]);
     s.FormHeightNum = LeadingNumber(v[kFormHeight]);
     s.EscapeChar = v[kEscapeChar];

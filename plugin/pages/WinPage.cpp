@@ -55,22 +55,6 @@ constexpr int16_t kModeHiMetric = 3;
 constexpr int16_t kModeHiEnglish = 5;
 constexpr int16_t kModeTwips = 6;
 
-char FirstUpper(const std::string& text) {
-    char c = text.empty() ? '\0' : text.front();
-    if (c >= 'a' && c <= 'z') {
-        c = static_cast<char>(c - 'a' + 'A');
-    }
-    return c;
-}
-
-std::string CharFromByte(uint8_t b) {
-    return b == 0 ? std::string() : std::string(1, static_cast<char>(b));
-}
-
-uint8_t ByteFromChar(const std::string& text) {
-    return text.empty() ? 0 : static_cast<uint8_t>(text.front());
-}
-
 // The face a font list shows. Its placeholder names no font: it stands for
 // the empty name, which the driver reads as the printer's current font (or,
 // for the emphasis font, the standard font in bold).
@@ -153,7 +137,7 @@ void ReadWinStyleKeys(const std::string& path, const std::string& section) {
     s.BackPrint = StyleYes(v[kBackPrint]);
     s.PrintDialog = StyleYes(v[kPrintDialog]);
     s.Message = StyleYes(v[kMessage]);
-    switch (FirstUpper(v[kMode])) {
+    switch (StyleFirstUpper(v[kMode])) {
         case 'M':
             s.Unit = 0;
             break;
@@ -165,7 +149,7 @@ void ReadWinStyleKeys(const std::string& path, const std::string& section) {
             break;
     }
     s.KeepDenominators = 1;
-    switch (FirstUpper(v[kCharType])) {
+    switch (StyleFirstUpper(v[kCharType])) {
         case 'H':
             s.CharType = 1;
             break;
@@ -176,7 +160,7 @@ void ReadWinStyleKeys(const std::string& path, const std::string& section) {
             s.CharType = 0;
             break;
     }
-    s.CharOrigin = FirstUpper(v[kCharOrigin]) == 'U' ? 0 : 1;
+    s.CharOrigin = StyleFirstUpper(v[kCharOrigin]) == 'U' ? 0 : 1;
     ParseFraction(v[kCharHeight], s.CharHeightNum, s.CharHeightDen);
     int16_t widthDen = 0;  // the width shares the height's denominator
     ParseFraction(v[kCharWidth], s.CharWidthNum, widthDen);

@@ -57,12 +57,13 @@ std::vector<std::string> ReadStyleKeys(const std::string& path, std::string_view
     return values;
 }
 
+char StyleFirstUpper(std::string_view text) {
+    const char c = text.empty() ? '\0' : text.front();
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 bool StyleYes(std::string_view text) {
-    char c = text.empty() ? '\0' : text.front();
-    if (c >= 'a' && c <= 'z') {
-        c = static_cast<char>(c - 'a' + 'A');
-    }
-    return c != 'N';
+    return StyleFirstUpper(text) != 'N';
 }
 
 bool StyleUpperY(std::string_view text) {

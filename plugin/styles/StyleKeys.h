@@ -32,6 +32,10 @@ std::vector<std::string> ReadStyleKeys(const std::string& path, std::string_view
 std::vector<std::string> ReadProfileTexts(const std::string& path, std::string_view section,
                                           std::span<const StyleKeyEntry> table);
 
+// The first character of a style text, a letter a to z upper-cased; '\0'
+// for the empty text.
+char StyleFirstUpper(std::string_view text);
+
 // A style's yes/no text: its first character, upper-cased when it is a
 // letter a to z, is anything but "N".
 bool StyleYes(std::string_view text);
