@@ -1,5 +1,7 @@
 #include "plugin/ui/PageFactory.h"
 
+#include "plugin/ui/FontListDelegate.h"
+
 namespace lanvex::ui {
 
 std::unique_ptr<PageWidget> MakePage(const PageOperations& page, QWidget* parent) {
@@ -14,6 +16,14 @@ std::unique_ptr<PageWidget> MakePage(const PageOperations& page, QWidget* parent
     return widget;
 }
 
-void DecoratePage(PageKind, PageWidget&) {}
+void DecoratePage(PageKind kind, PageWidget& page) {
+    switch (kind) {
+        case kWinPage:
+            InstallFontListPainting(page);
+            break;
+        default:
+            break;
+    }
+}
 
 }  // namespace lanvex::ui
