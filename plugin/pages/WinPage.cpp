@@ -442,6 +442,11 @@ int FontEnumProc(PageControls& page, const platform::PrinterFont& font) {
             // Bitmap faces cannot be scaled to the page's sizes.
             return 1;
     }
+    // Nor is a face offered whose name the block cannot hold whole: cut to
+    // fit, the name would name another face or none.
+    if (font.face.size() > ppb::FontName0.size - 1) {
+        return 1;
+    }
     for (const FontList& list : kFontLists) {
         page.AddItem(list.id, font.face);
     }

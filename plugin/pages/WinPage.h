@@ -109,7 +109,8 @@ bool WinPageCommand(PageControls& page, int id, Notification what);
 // with a driver and a port or its fonts cannot be asked.
 int FillFontLists(PageControls& page, const std::string& printer);
 
-// Adds one face of the enumeration to the five lists (raster faces are left
+// Adds one face of the enumeration to the five lists (raster faces, and
+// faces whose names the block's font fields cannot hold whole, are left
 // out); always 1, go on.
 int FontEnumProc(PageControls& page, const platform::PrinterFont& font);
 

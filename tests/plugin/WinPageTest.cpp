@@ -406,6 +406,29 @@ TEST_F(WinPageTest, FontListsHoldEveryFaceButRasterOnesAtOneIndexWithKindAndInde
     EXPECT_EQ(b.Text(ppb::FontName3), "Vec");
 }
 
+TEST_F(WinPageTest, AFaceWhoseNameTheBlockCannotHoldWholeIsNotOffered) {
+    const std::string fits(31, 'F');
+    const std::string kanji16 =
+        platform::Utf8ToCp932("明朝明朝明朝明朝明朝明朝明朝明朝");  // 32 bytes
+    printers.details["P"].fonts = std::vector<platform::PrinterFont>{
+        {fits, FontKind::TrueType},
+        {std::string(32, 'G'), FontKind::TrueType},
+        {kanji16, FontKind::Vector},
+        {"Dev", FontKind::Device},
+    };
+    ASSERT_EQ(Fill(), 0);
+    EXPECT_EQ(page.Items(lanvex::kWinFont1),
+              (std::vector<std::string>{lanvex::CurrentFontPlaceholder(), fits, "Dev"}));
+    EXPECT_EQ(page.ItemData(lanvex::kWinFont1, 2), (2 << 16) | 2);
+
+    // The longest face offered goes into the block as it is.
+    page.Select(lanvex::kWinFont1, 1);
+    lanvex::WinPageCommand(page, lanvex::kWinFont1, lanvex::Notification::SelEndOk);
+    PrintParameterBlock b;
+    lanvex::StoreWinPage(b);
+    EXPECT_EQ(b.Text(ppb::FontName1), fits);
+}
+
 TEST_F(WinPageTest, FontListsNeedADriverAPortAndAPrinterThatAnswers) {
     ASSERT_EQ(Fill(), 0);
     const auto before = page.Items(lanvex::kWinFont0);
