@@ -20,8 +20,12 @@ int BrowseForFile(std::string& path, std::string_view defaultExtension,
         if (fs::is_regular_file(normal, ec)) {
             request.fileName = normal.filename().string();
             request.directory = normal.parent_path().string();
-        } else {
+        } else if (fs::is_directory(normal, ec)) {
             request.directory = normal.string();
+        } else {
+            // A name typed for a file that is not there (yet): the chooser
+            // starts in its folder, never in a folder of that name.
+            request.directory = normal.parent_path().string();
         }
     }
     for (const FileFilter& f : filters) {

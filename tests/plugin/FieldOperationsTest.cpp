@@ -139,6 +139,10 @@ TEST(BrowseForFile, StartsOnTheGivenFileAndReturnsTheChoice) {
     EXPECT_EQ(path, "");  // cancelled: empty
     EXPECT_EQ(chooser.requests[1].directory, dir.path().string() + "/");
     EXPECT_EQ(chooser.requests[1].fileName, "");
+    path = dir.File("missing.dat");
+    lanvex::BrowseForFile(path, "*.dat", filters, false);
+    EXPECT_EQ(chooser.requests[2].directory, dir.path().string());
+    EXPECT_EQ(chooser.requests[2].fileName, "");
 }
 
 TEST(BrowseForFile, RefusesAPathCodePage932CannotHold) {
