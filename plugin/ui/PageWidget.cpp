@@ -41,6 +41,12 @@ bool HasMnemonic(const QString& text) {
     return false;
 }
 
+// Frames, labels and images: they show, but take no input of their own.
+bool IsStatic(ControlKind kind) {
+    return kind == ControlKind::GroupFrame || kind == ControlKind::EtchedFrame ||
+           kind == ControlKind::Label || kind == ControlKind::Icon || kind == ControlKind::Bitmap;
+}
+
 bool TakesTabFocus(const QWidget* w) {
     return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
 }
@@ -78,6 +84,12 @@ void PageWidget::Build(const PageTemplate& page) {
         }
         if (c.style & kHidden) {
             w->setVisible(false);
+        }
+        // As on the desktop, a click on a frame or a label reaches the
+        // control beneath it: a frame that a template lists after the
+        // controls it surrounds lies above them, and would take their clicks.
+        if (IsStatic(c.kind)) {
+            w->setAttribute(Qt::WA_TransparentForMouseEvents);
         }
         if (c.kind == ControlKind::RadioButton && (group < 0 || (c.style & kGroupStart))) {
             group = static_cast<int>(m_entries.size());

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
+#include <QTest>
 #include <QToolButton>
 #include <utility>
 #include <vector>
@@ -358,6 +359,35 @@ TEST(PageWidgetFocus, FocusOnAHiddenPageWaitsUntilItIsShown) {
     failing->show();
     QApplication::processEvents();
     EXPECT_TRUE(failing->Control(20)->hasFocus());
+}
+
+// A frame and a label listed after the controls they lie over, as one
+// page lists its frame last.
+constexpr ControlTemplate kCoveredControls[] = {
+    {20, ControlKind::CheckBox, "印", 10, 10, 60, 10},
+    {10, ControlKind::Edit, "", 10, 30, 40, 12},
+    {-1, ControlKind::Label, "札", 8, 8, 90, 40},
+    {-1, ControlKind::Bitmap, "QXLAND", 10, 28, 16, 21},
+    {-1, ControlKind::GroupFrame, "", 4, 2, 100, 60},
+};
+
+TEST(PageWidgetClicks, FramesLabelsAndImagesLeaveClicksToTheControlsBeneath) {
+    PageWidget page(PageTemplate{110, 70, kCoveredControls});
+    std::vector<std::pair<int, Notification>> heard;
+    page.SetNotify([&](int id, Notification what) { heard.emplace_back(id, what); });
+    page.show();
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    // Clicks as the window system delivers them: at a point of the window.
+    QWidget* box = page.Control(20);
+    QTest::mouseClick(page.windowHandle(), Qt::LeftButton, {},
+                      box->mapTo(&page, QPoint(6, box->height() / 2)));
+    EXPECT_TRUE(page.Checked(20));
+    QWidget* edit = page.Control(10);
+    QTest::mouseClick(page.windowHandle(), Qt::LeftButton, {},
+                      edit->mapTo(&page, QPoint(4, edit->height() / 2)));
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(heard, (std::vector<std::pair<int, Notification>>{{20, Notification::Clicked}}));
 }
 
 TEST_F(PageWidgetTest, HelpAsksTheViewerForTheControlsHelpNumber) {
