@@ -1,7 +1,9 @@
 #include "plugin/ui/UiAttach.h"
 
+#include "platform/FolderBrowser.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"
+#include "platform/qt/QtFolderBrowser.h"
 #include "platform/qt/QtHelpViewer.h"
 #include "plugin/WindowAccess.h"
 #include "plugin/pages/ParameterDialog.h"
@@ -15,6 +17,7 @@ namespace {
 WindowHost g_host;
 WindowMessageBox g_box;
 platform::QtHelpViewer g_help;
+platform::QtFolderBrowser g_folders;
 
 }  // namespace
 
@@ -25,6 +28,10 @@ void AttachUi() {
     SetParameterDialogRunner(&RunQtParameterDialog);
     if (platform::HelpViewer* other = platform::SetHelpViewer(&g_help)) {
         platform::SetHelpViewer(other);
+    }
+    // The preview page's output folder is chosen in the desktop's browser.
+    if (platform::FolderBrowser* other = platform::SetFolderBrowser(&g_folders)) {
+        platform::SetFolderBrowser(other);
     }
 }
 
@@ -38,6 +45,9 @@ void DetachUi() {
     }
     if (&platform::Help() == &g_help) {
         platform::SetHelpViewer(nullptr);
+    }
+    if (&platform::Folders() == &g_folders) {
+        platform::SetFolderBrowser(nullptr);
     }
     ReleaseWindows();
 }

@@ -2,9 +2,10 @@
 // library's shell (plugin/Exports.cpp). Attach makes nothing: it keeps Qt
 // loaded for the process (KeepQtLoaded), and installs
 // the window host (lanvex::Windows()), the warning box of the error reporter
-// (platform::Messages()) and, unless a viewer is installed already, the
-// desktop's help viewer (platform::Help()). Detach puts back what Attach
-// replaced and releases the plug-in's own application.
+// (platform::Messages()) and, unless one is installed already, the
+// desktop's help viewer (platform::Help()) and folder browser
+// (platform::Folders()). Detach puts back what Attach replaced and releases
+// the plug-in's own application.
 #pragma once
 
 namespace lanvex::ui {

@@ -7,15 +7,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 #include <optional>
 #include <thread>
 
+#include "platform/FolderBrowser.h"
+#include "platform/fakes/FakeFolderBrowser.h"
+#include "platform/qt/QtFolderBrowser.h"
 #include "plugin/ErrorReporter.h"
 #include "plugin/PluginState.h"
 #include "plugin/ui/DisplayProbe.h"
+#include "plugin/ui/UiAttach.h"
 #include "plugin/ui/WindowMessageBox.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TempDir.h"
@@ -79,6 +85,34 @@ TEST(DisplayProbe, NamesOnlyAPlatformThatCanBeReached) {
         }
         EXPECT_EQ(lanvex::ui::ReachablePlatform(), c.expected);
     }
+}
+
+TEST(UiAttach, InstallsTheDesktopsFolderBrowserUnlessOneIsThere) {
+    kit_test::TempDir folder;
+    lanvex::ui::AttachUi();
+    ASSERT_NE(dynamic_cast<platform::QtFolderBrowser*>(&platform::Folders()), nullptr);
+    // It opens on the folder it is given, with the caller's title.
+    QString title;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        shown = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    EXPECT_EQ(platform::Folders().ChooseFolder("出力フォルダのを選択", folder.path().string()),
+              std::nullopt);
+    EXPECT_EQ(title.toStdString(), "出力フォルダのを選択");
+    EXPECT_EQ(shown, QDir(QString::fromStdString(folder.path().string())).absolutePath());
+    lanvex::ui::DetachUi();
+    EXPECT_EQ(dynamic_cast<platform::QtFolderBrowser*>(&platform::Folders()), nullptr);
+
+    platform::fakes::FakeFolderBrowser fake;
+    lanvex::ui::AttachUi();
+    EXPECT_EQ(&platform::Folders(), &fake);
+    lanvex::ui::DetachUi();
+    EXPECT_EQ(&platform::Folders(), &fake);
 }
 
 class WarningBoxTest : public ::testing::Test {
