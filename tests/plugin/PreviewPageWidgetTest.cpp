@@ -18,7 +18,7 @@
 #include "platform/fakes/FakeMessageBox.h"
 #include "plugin/pages/PreviewPage.h"
 #include "plugin/ui/PageFactory.h"
-#include "tests/plugin/PageUiInput.h"
+#include "tests/plugin/PageWidgetInput.h"
 #include "tests/support/QtApp.h"
 
 namespace {
@@ -29,9 +29,9 @@ using namespace lanvex_test;
 
 const auto* const g_gui = ::testing::AddGlobalTestEnvironment(new kit_test::ApplicationEnvironment);
 
-class PreviewPageUi : public ::testing::Test {
+class PreviewPageWidgetTest : public ::testing::Test {
 protected:
-    PreviewPageUi() {
+    PreviewPageWidgetTest() {
         ApplyPreviewPageDefaults();
         PreviewPageState& s = PreviewPage();
         s.ZoomKind = 0;  // a given percentage: the zoom edit is enabled
@@ -63,7 +63,7 @@ protected:
     std::unique_ptr<PageWidget> page;
 };
 
-TEST_F(PreviewPageUi, LeavingTheZoomOrStartPageEditChecksItsRange) {
+TEST_F(PreviewPageWidgetTest, LeavingTheZoomOrStartPageEditChecksItsRange) {
     struct Case {
         int edit;
         const char* typed;
@@ -108,7 +108,7 @@ TEST_F(PreviewPageUi, LeavingTheZoomOrStartPageEditChecksItsRange) {
     EXPECT_EQ(page->Text(kZoomPercentEdit), "9");
 }
 
-TEST_F(PreviewPageUi, UntickingTextPrintUnticksAndDisablesItsPreview) {
+TEST_F(PreviewPageWidgetTest, UntickingTextPrintUnticksAndDisablesItsPreview) {
     EXPECT_FALSE(page->Control(kTextPreviewCheck)->isEnabled());
     PreviewPage().TextPrint = 1;
     PreviewPage().TextPreview = 1;
@@ -127,7 +127,7 @@ TEST_F(PreviewPageUi, UntickingTextPrintUnticksAndDisablesItsPreview) {
     EXPECT_FALSE(page->Checked(kTextPreviewCheck));
 }
 
-TEST_F(PreviewPageUi, TheZoomKindAndTheAutomaticPaperEnableTheirControls) {
+TEST_F(PreviewPageWidgetTest, TheZoomKindAndTheAutomaticPaperEnableTheirControls) {
     // From the page layout list, Tab reaches the zoom list.
     page->Control(kPageLayoutList)->setFocus(Qt::OtherFocusReason);
     Press(page.get(), Qt::Key_Tab);
@@ -151,7 +151,7 @@ TEST_F(PreviewPageUi, TheZoomKindAndTheAutomaticPaperEnableTheirControls) {
     EXPECT_FALSE(page->Control(kAutoDirectionCheck)->isEnabled());
 }
 
-TEST_F(PreviewPageUi, TheFolderBrowserOpensOnTheTypedFolder) {
+TEST_F(PreviewPageWidgetTest, TheFolderBrowserOpensOnTheTypedFolder) {
     const QString typed = QString::fromUtf8("/tmp/出力");
     Type(kOutputFolderEdit, typed);
     Click(page->Control(kOutputFolderBrowse));

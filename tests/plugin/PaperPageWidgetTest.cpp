@@ -18,7 +18,7 @@
 #include "plugin/pages/PaperPage.h"
 #include "plugin/ui/ControlWidgets.h"
 #include "plugin/ui/PageFactory.h"
-#include "tests/plugin/PageUiInput.h"
+#include "tests/plugin/PageWidgetInput.h"
 #include "tests/support/QtApp.h"
 
 namespace {
@@ -33,9 +33,9 @@ std::string Sj(const char* utf8) {
     return platform::Utf8ToCp932(utf8);
 }
 
-class PaperPageUi : public ::testing::Test {
+class PaperPageWidgetTest : public ::testing::Test {
 protected:
-    PaperPageUi() {
+    PaperPageWidgetTest() {
         printers.printers = {{"P1", "Acme Laser", "ipp://host/printers/p1", ""}};
         platform::PrinterCapabilities& caps = printers.details["P1"].capabilities;
         caps.papers = std::vector<platform::PaperInfo>{{"A4", 9}, {Sj("ユーザ定義"), 256}};
@@ -52,7 +52,7 @@ protected:
         QApplication::setActiveWindow(page.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(page.get()));
     }
-    ~PaperPageUi() override {
+    ~PaperPageWidgetTest() override {
         page.reset();
         platform::SetPrinters(nullptr);
         DialogPrinterName().clear();
@@ -88,7 +88,7 @@ protected:
 constexpr int kMarginEdits[] = {kMarginTopEdit, kMarginLeftEdit, kMarginBottomEdit,
                                 kMarginRightEdit};
 
-TEST_F(PaperPageUi, TheMarginBoxEnablesItsFourEdits) {
+TEST_F(PaperPageWidgetTest, TheMarginBoxEnablesItsFourEdits) {
     for (int id : kMarginEdits) {
         EXPECT_FALSE(page->Control(id)->isEnabled()) << id;
     }
@@ -117,7 +117,7 @@ TEST_F(PaperPageUi, TheMarginBoxEnablesItsFourEdits) {
     }
 }
 
-TEST_F(PaperPageUi, TheUserSizeEnablesItsEditsWithinThePrintersExtents) {
+TEST_F(PaperPageWidgetTest, TheUserSizeEnablesItsEditsWithinThePrintersExtents) {
     EXPECT_FALSE(page->Control(kLengthEdit)->isEnabled());
     TabTo(kPaperList, kPaperByNameCheck);
     Press(page.get(), Qt::Key_End);
@@ -154,7 +154,7 @@ TEST_F(PaperPageUi, TheUserSizeEnablesItsEditsWithinThePrintersExtents) {
     EXPECT_EQ(page->Text(kWidthEdit), "");
 }
 
-TEST_F(PaperPageUi, TheOrientationFollowsItsButtonsBesideItsPictures) {
+TEST_F(PaperPageWidgetTest, TheOrientationFollowsItsButtonsBesideItsPictures) {
     // The printer icon and the two sheets, at their own sizes.
     std::set<std::pair<int, int>> pictures;
     for (const QLabel* label : page->findChildren<QLabel*>()) {
