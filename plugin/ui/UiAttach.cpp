@@ -1,8 +1,10 @@
 #include "plugin/ui/UiAttach.h"
 
+#include "platform/FileChooser.h"
 #include "platform/FolderBrowser.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"
+#include "platform/qt/QtFileChooser.h"
 #include "platform/qt/QtFolderBrowser.h"
 #include "platform/qt/QtHelpViewer.h"
 #include "plugin/WindowAccess.h"
@@ -18,6 +20,7 @@ WindowHost g_host;
 WindowMessageBox g_box;
 platform::QtHelpViewer g_help;
 platform::QtFolderBrowser g_folders;
+platform::QtFileChooser g_files;
 
 }  // namespace
 
@@ -29,9 +32,13 @@ void AttachUi() {
     if (platform::HelpViewer* other = platform::SetHelpViewer(&g_help)) {
         platform::SetHelpViewer(other);
     }
-    // The preview page's output folder is chosen in the desktop's browser.
+    // The pages choose the external-character file and the output folder
+    // in the desktop's dialogs.
     if (platform::FolderBrowser* other = platform::SetFolderBrowser(&g_folders)) {
         platform::SetFolderBrowser(other);
+    }
+    if (platform::FileChooser* other = platform::SetFileChooser(&g_files)) {
+        platform::SetFileChooser(other);
     }
 }
 
@@ -48,6 +55,9 @@ void DetachUi() {
     }
     if (&platform::Folders() == &g_folders) {
         platform::SetFolderBrowser(nullptr);
+    }
+    if (&platform::FileDialogs() == &g_files) {
+        platform::SetFileChooser(nullptr);
     }
     ReleaseWindows();
 }

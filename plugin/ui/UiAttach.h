@@ -3,9 +3,9 @@
 // loaded for the process (KeepQtLoaded), and installs
 // the window host (lanvex::Windows()), the warning box of the error reporter
 // (platform::Messages()) and, unless one is installed already, the
-// desktop's help viewer (platform::Help()) and folder browser
-// (platform::Folders()). Detach puts back what Attach replaced and releases
-// the plug-in's own application.
+// desktop's help viewer (platform::Help()), folder browser
+// (platform::Folders()) and file chooser (platform::FileDialogs()). Detach puts back what Attach
+// replaced and releases the plug-in's own application.
 #pragma once
 
 namespace lanvex::ui {

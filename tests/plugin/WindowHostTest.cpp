@@ -15,8 +15,11 @@
 #include <optional>
 #include <thread>
 
+#include "platform/FileChooser.h"
 #include "platform/FolderBrowser.h"
+#include "platform/fakes/FakeFileChooser.h"
 #include "platform/fakes/FakeFolderBrowser.h"
+#include "platform/qt/QtFileChooser.h"
 #include "platform/qt/QtFolderBrowser.h"
 #include "plugin/ErrorReporter.h"
 #include "plugin/PluginState.h"
@@ -87,11 +90,13 @@ TEST(DisplayProbe, NamesOnlyAPlatformThatCanBeReached) {
     }
 }
 
-TEST(UiAttach, InstallsTheDesktopsFolderBrowserUnlessOneIsThere) {
+TEST(UiAttach, InstallsTheDesktopsChoosersUnlessTheHostHasSome) {
     kit_test::TempDir folder;
     lanvex::ui::AttachUi();
     ASSERT_NE(dynamic_cast<platform::QtFolderBrowser*>(&platform::Folders()), nullptr);
-    // It opens on the folder it is given, with the caller's title.
+    EXPECT_NE(dynamic_cast<platform::QtFileChooser*>(&platform::FileDialogs()), nullptr);
+    // The folder browser opens on the folder it is given, with the
+    // caller's title.
     QString title;
     QString shown;
     QTimer::singleShot(0, [&] {
@@ -107,12 +112,16 @@ TEST(UiAttach, InstallsTheDesktopsFolderBrowserUnlessOneIsThere) {
     EXPECT_EQ(shown, QDir(QString::fromStdString(folder.path().string())).absolutePath());
     lanvex::ui::DetachUi();
     EXPECT_EQ(dynamic_cast<platform::QtFolderBrowser*>(&platform::Folders()), nullptr);
+    EXPECT_EQ(dynamic_cast<platform::QtFileChooser*>(&platform::FileDialogs()), nullptr);
 
-    platform::fakes::FakeFolderBrowser fake;
+    platform::fakes::FakeFolderBrowser folders;
+    platform::fakes::FakeFileChooser files;
     lanvex::ui::AttachUi();
-    EXPECT_EQ(&platform::Folders(), &fake);
+    EXPECT_EQ(&platform::Folders(), &folders);
+    EXPECT_EQ(&platform::FileDialogs(), &files);
     lanvex::ui::DetachUi();
-    EXPECT_EQ(&platform::Folders(), &fake);
+    EXPECT_EQ(&platform::Folders(), &folders);
+    EXPECT_EQ(&platform::FileDialogs(), &files);
 }
 
 class WarningBoxTest : public ::testing::Test {
