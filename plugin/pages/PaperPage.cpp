@@ -222,7 +222,10 @@ int Fill(PageControls& page, const std::string& printer) {
     page.SetChecked(kPaperByNameCheck, s.PaperSizeName != 0);
     page.SetChecked(kUserDefCheck, s.UserDef != 0);
     page.Enable(kUserDefCheck, s.PaperSizeName == 0);
-    if (s.UserDef == 1) {
+    // Any value but 0 ticks the user-size box, and the read takes a ticked
+    // box as a user size; the page must then look like one too, or the
+    // paper the user sees chosen would be dropped at the Register.
+    if (s.UserDef != 0) {
         ShowNonNegative(page, kLengthEdit, s.UserLength);
         ShowNonNegative(page, kWidthEdit, s.UserWidth);
         EnableSizeEdits(page, true);

@@ -606,6 +606,22 @@ TEST_F(PaperPageFixture, AUserSizeOfZeroByZeroStillReadsTheMargins) {
     EXPECT_EQ(focus, lanvex::kMarginBottomEdit);
 }
 
+TEST_F(PaperPageFixture, AnyUserSizeFlagShowsTheUserSizeItWillBeReadAs) {
+    PrintParameterBlock given = UnsetBlock();
+    given.Set(ppb::UserDef, -1);
+    given.Set(ppb::UserLength, 2000);
+    given.Set(ppb::UserWidth, 1000);
+    std::string printer = "P1";
+    lanvex::LoadPaperPage(printer, given);
+    ASSERT_EQ(lanvex::FillPaperPage(page, "P1"), 0);
+    EXPECT_TRUE(page.Checked(lanvex::kUserDefCheck));
+    EXPECT_FALSE(page.Enabled(lanvex::kPaperList));
+    EXPECT_EQ(page.Text(lanvex::kLengthEdit), "2000");
+    ASSERT_EQ(Read(), 0);
+    EXPECT_EQ(PaperPage().UserLength, 2000);
+    EXPECT_EQ(PaperPage().UserWidth, 1000);
+}
+
 TEST_F(PaperPageFixture, APrinterWithoutSourcesShowsOnlyThePlaceholder) {
     for (bool failed : {false, true}) {
         if (failed) {
