@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and
 # UndefinedBehaviorSanitizer, runs every test through CTest on Qt's offscreen
-# platform, then builds and runs each benchmark once briefly.
+# platform, runs each fuzz target briefly, then builds and runs each benchmark
+# once briefly.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -16,6 +17,10 @@ export ASAN_OPTIONS=detect_leaks=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" | tee "$build/ctest.log"
+
+# The fuzz targets, built with clang in a folder of their own, each for a
+# short fixed time; a finding fails the run.
+tests/fuzz/run.sh
 
 # Benchmarks run once, briefly, so they cannot rot; their figures are read by hand.
 for b in "$build"/bin/bench_*; do

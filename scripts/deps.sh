@@ -10,6 +10,7 @@ KIT_PACKAGES=(
   fonts-ipafont-mincho fonts-ipafont-gothic qt6-translations-l10n
   libcups2-dev libfontconfig-dev
   cups-daemon cups-client procps
+  clang libclang-rt-14-dev
 )
 
 kit_install_missing() {
