@@ -60,8 +60,10 @@ report() {
   local rc
   rc=$(cat "$work/rc" 2>/dev/null || echo 1)
   local runs
+  # The final statistics; with -fork, the last progress line's count.
   runs=$(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "$work/log" | grep -Eo '[0-9]+$' |
-         awk '{s += $1} END {print s + 0}')
+         tail -n 1)
+  [ -n "$runs" ] || runs=$(grep -Eo '^#[0-9]+' "$work/log" | tail -n 1 | tr -d '#')
   if [ "$rc" -eq 0 ]; then
     echo "fuzz $t: $runs executions in ${seconds} s, no finding"
     return 0

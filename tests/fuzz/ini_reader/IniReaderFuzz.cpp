@@ -31,8 +31,9 @@ std::pair<int, std::string> Lookup(std::string_view file, const std::string& sec
     auto out = std::make_unique<char[]>(static_cast<std::size_t>(outSize > 0 ? outSize : 1));
     std::memset(out.get(), 0x55, static_cast<std::size_t>(outSize > 0 ? outSize : 1));
     char* buffer = outSize > 0 ? out.get() : nullptr;
-    const int n = fromDisk ? editor::IniReadCallback(0, section.c_str(), key.c_str(), buffer, outSize)
-                           : editor::IniLookup(file, section.c_str(), key.c_str(), buffer, outSize);
+    const int n = fromDisk
+                      ? editor::IniReadCallback(0, section.c_str(), key.c_str(), buffer, outSize)
+                      : editor::IniLookup(file, section.c_str(), key.c_str(), buffer, outSize);
     if (n <= 0) {
         return {n, {}};
     }

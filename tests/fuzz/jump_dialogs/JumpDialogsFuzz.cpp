@@ -45,11 +45,11 @@ public:
         const CCodeDlg before = Copy(dlg);
         const editor::ExchangeResult r = dlg.SaveEntries(sjis, jis, kuten);
         // Exchange order: JIS, kuten, SJIS.
-        const std::optional<int> tooLong = jis.size() > CCodeDlg::kMaxJis       ? CCodeDlg::IDC_JIS
-                                           : kuten.size() > CCodeDlg::kMaxKuten ? CCodeDlg::IDC_KUTEN
-                                           : sjis.size() > CCodeDlg::kMaxSjis
-                                               ? std::optional<int>(CCodeDlg::IDC_SJIS)
-                                               : std::nullopt;
+        const std::optional<int> tooLong =
+            jis.size() > CCodeDlg::kMaxJis       ? CCodeDlg::IDC_JIS
+            : kuten.size() > CCodeDlg::kMaxKuten ? CCodeDlg::IDC_KUTEN
+            : sjis.size() > CCodeDlg::kMaxSjis   ? std::optional<int>(CCodeDlg::IDC_SJIS)
+                                                 : std::nullopt;
         FUZZ_CHECK(r.has_value() == tooLong.has_value());
         if (r) {
             FUZZ_CHECK(r->controlId == *tooLong && !r->message.empty());
@@ -146,7 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::span<const std::uint16_t> alt =
             view.m_nMachine == 1
                 ? std::span<const std::uint16_t>(view.m_altCodeTable1.data(), view.m_nLastAlt1 + 1u)
-                : std::span<const std::uint16_t>(view.m_altCodeTable2.data(), view.m_nLastAlt2 + 1u);
+                : std::span<const std::uint16_t>(view.m_altCodeTable2.data(),
+                                                 view.m_nLastAlt2 + 1u);
         const int inMain = KeyAt(disp, value, main);
         const int inAlt = KeyAt(disp, value, alt);
         if (inMain < 0 && inAlt < 0) {

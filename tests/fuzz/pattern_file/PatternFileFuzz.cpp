@@ -53,9 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // each open must start from a cleared store.
     static CTevixDoc doc;
     static CTevixDoc again;
-    const bool headerOk = size >= kFileHeaderBytes &&
-                          std::equal(data, data + kFileHeaderBytes,
-                                     editor::kPatternFileHeader.begin());
+    const bool headerOk =
+        size >= kFileHeaderBytes &&
+        std::equal(data, data + kFileHeaderBytes, editor::kPatternFileHeader.begin());
     const bool opened = doc.OnOpenDocument("in");
     FUZZ_CHECK(opened == headerOk);
     if (!opened) {

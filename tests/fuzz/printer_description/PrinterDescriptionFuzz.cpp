@@ -103,8 +103,8 @@ std::string Describe(ListedPrinterSystem& system) {
         }
         const auto caps = system.Capabilities(p.name);
         FUZZ_CHECK(caps.has_value());
-        for (const auto& [list, key] : {std::pair{&caps->papers, "paper"},
-                                        std::pair{&caps->sources, "source"}}) {
+        for (const auto& [list, key] :
+             {std::pair{&caps->papers, "paper"}, std::pair{&caps->sources, "source"}}) {
             if (!*list) {
                 line(std::string(key) + "s-error", "1");
                 continue;
@@ -127,11 +127,10 @@ std::string Describe(ListedPrinterSystem& system) {
                                    std::to_string(caps->maxExtent->length));
         }
         if (const auto s = system.CurrentSettings(p.name)) {
-            line("current", std::to_string(s->paperSize) + "," + std::to_string(s->orientation) +
-                                "," + std::to_string(s->copies) + "," +
-                                std::to_string(s->defaultSource) + "," +
-                                std::to_string(s->paperLength) + "," +
-                                std::to_string(s->paperWidth));
+            line("current",
+                 std::to_string(s->paperSize) + "," + std::to_string(s->orientation) + "," +
+                     std::to_string(s->copies) + "," + std::to_string(s->defaultSource) + "," +
+                     std::to_string(s->paperLength) + "," + std::to_string(s->paperWidth));
         } else {
             line("current-error", "1");
         }

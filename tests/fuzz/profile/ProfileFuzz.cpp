@@ -3,7 +3,8 @@
 // Input: a section name, a key name, a value and a default, each ended by a
 // zero byte, then the file's text (which may hold zero bytes itself).
 //
-// Properties: a lookup through every buffer size gives the whole value or
+// Properties: a section gathered once answers every key as a lookup in the
+// text does; a lookup through every buffer size gives the whole value or
 // its longest prefix that fits, cut only between characters; a key that
 // was written reads back as written; and writing or removing one key or
 // section leaves every other key's value as it was.
@@ -108,8 +109,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     files.files[kPath] = text;
     platform::Profile profile(kPath);
 
-    // Lookups agree with the listing of sections and keys.
+    // Lookups agree with the listing of sections and keys, and with the
+    // section gathered for many lookups.
     const Values before = AllValues(text);
+    FUZZ_CHECK(platform::IniSectionValue(platform::IniFindSection(text, section), key) ==
+               platform::IniValue(text, section, key));
+    for (const auto& [names, v] : before) {
+        FUZZ_CHECK(platform::IniSectionValue(platform::IniFindSection(text, names.first),
+                                             names.second) == v);
+    }
     FUZZ_CHECK(profile.SectionNames() == platform::IniSectionNames(text));
     for (const auto& [names, v] : before) {
         if (v) {

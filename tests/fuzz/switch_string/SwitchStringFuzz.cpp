@@ -12,65 +12,22 @@
 // absolute name). The plug-in itself takes such names as they stand.
 //
 // Properties: the block goes back only after a clean parse, unchanged but
-// for the fields the switches own, and with the mode it came with; a failed
-// call reports exactly one error, a quiet one none, and each report is one
-// bounded, dated log line, never a box; an information file that was asked
-// for holds the report of the block.
-#include <unistd.h>
-
+// for the fields the switches own, each of those within what its switch
+// allows, and with the mode it came with; a failed call reports exactly one
+// error, a quiet one none, and each report is one bounded, dated log line,
+// never a box; an information file that was asked for holds the report of
+// the block.
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
-#include <vector>
 
-#include "common/Kvdef32.h"
-#include "common/PrintParameterBlock.h"
-#include "platform/fakes/FakeDynamicLibrary.h"
-#include "platform/fakes/FakeMessageBox.h"
-#include "plugin/ErrorReporter.h"
 #include "plugin/InfoFile.h"
 #include "plugin/PluginState.h"
-#include "plugin/Procedures.h"
 #include "plugin/SwitchString.h"
-#include "tests/fuzz/FuzzSupport.h"
-#include "tests/support/TempDir.h"
+#include "tests/fuzz/PluginFuzzSupport.h"
 
 namespace {
 
-// The parameter library: one block, and what it was handed.
-struct Library {
-    PrintParameterBlock held;
-    int getAlls = 0;
-    int setAlls = 0;
-    double getMode = 0;
-    double setMode = 0;
-    PrintParameterBlock handedOut;  // as the last getall gave it
-    PrintParameterBlock handedBack;  // as the last setall took it
-};
-Library g_library;
-
-int GetAll(void* block, double mode) {
-    std::memcpy(block, g_library.held.data(), PrintParameterBlock::kSize);
-    g_library.handedOut = g_library.held;
-    g_library.getMode = mode;
-    ++g_library.getAlls;
-    return 1;
-}
-
-int SetAll(void* block, double mode, std::int32_t) {
-    std::memcpy(g_library.held.data(), block, PrintParameterBlock::kSize);
-    g_library.handedBack = g_library.held;
-    g_library.setMode = mode;
-    ++g_library.setAlls;
-    return 1;
-}
-
-int ResetMode(double, std::int32_t) {
-    return 1;
-}
+using kit_fuzz::g_library;
 
 // The library's first block: every byte that no field sets holds a pattern,
 // so that a write to it shows; the version passes, the log switch is on.
@@ -90,21 +47,21 @@ PrintParameterBlock FirstBlock() {
 
 // `block` with the bytes the switches may change set to zero.
 PrintParameterBlock WithoutSwitchFields(PrintParameterBlock block) {
-    auto mark = [&](std::size_t offset, std::size_t size) {
+    auto clear = [&](std::size_t offset, std::size_t size) {
         std::memset(block.data() + offset, 0, size);
     };
     for (const auto& f : {ppb::CharType, ppb::CharPitchNum, ppb::FormHeightNum, ppb::CharHeightNum,
                           ppb::CharWidthNum}) {
-        mark(f.offset, f.size);
+        clear(f.offset, f.size);
     }
-    for (const auto& f : {ppb::CharSize, ppb::EscapeChar, ppb::FsChar, ppb::OutCodeCount,
-                          ppb::UserFlagBit0Set}) {
-        mark(f.offset, f.size);
+    for (const auto& f :
+         {ppb::CharSize, ppb::EscapeChar, ppb::FsChar, ppb::OutCodeCount, ppb::UserFlagBit0Set}) {
+        clear(f.offset, f.size);
     }
-    mark(ppb::EscCommand.offset, ppb::EscCommand.size);
-    mark(ppb::UserFlagLow.offset, ppb::UserFlagLow.size);
-    mark(ppb::UserFlagHigh.offset, ppb::UserFlagHigh.size);
-    mark(ppb::OutCode.offset, ppb::OutCode.Size());
+    clear(ppb::EscCommand.offset, ppb::EscCommand.size);
+    clear(ppb::UserFlagLow.offset, ppb::UserFlagLow.size);
+    clear(ppb::UserFlagHigh.offset, ppb::UserFlagHigh.size);
+    clear(ppb::OutCode.offset, ppb::OutCode.Size());
     return block;
 }
 
@@ -118,88 +75,32 @@ std::string Confined(std::string switches) {
     return switches;
 }
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return {};
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// "YYYY/MM/DD hh:mm:ss " at the start of a log line.
-bool DatedLine(std::string_view line) {
-    static constexpr char kShape[] = "dddd/dd/dd dd:dd:dd ";
-    if (line.size() < sizeof kShape - 1) {
-        return false;
-    }
-    for (std::size_t i = 0; i + 1 < sizeof kShape; ++i) {
-        if (kShape[i] == 'd' ? !IsDigit(line[i]) : line[i] != kShape[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-platform::fakes::FakeDynamicLibrary* g_loader = nullptr;
-platform::fakes::FakeMessageBox* g_boxes = nullptr;
-kit_test::TempDir* g_scratch = nullptr;
-
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    g_scratch = new kit_test::TempDir;
-    if (g_scratch->path().empty() || ::chdir(g_scratch->path().c_str()) != 0) {
-        std::fprintf(stderr, "no scratch folder\n");
-        std::abort();
-    }
-    g_loader = new platform::fakes::FakeDynamicLibrary;
-    g_loader
-        ->Add(lanvex::kParameterLibrary,
-              {{kvdef32::kGetAllEntry, reinterpret_cast<void*>(&GetAll)},
-               {kvdef32::kSetAllEntry, reinterpret_cast<void*>(&SetAll)},
-               {kvdef32::kResetModeEntry, reinterpret_cast<void*>(&ResetMode)}})
-        .loadedInProcess = true;
-    g_boxes = new platform::fakes::FakeMessageBox;
-    lanvex::LibraryAttach();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (g_scratch == nullptr) {
-        LLVMFuzzerInitialize(nullptr, nullptr);
-    }
-    const std::string logName = lanvex::LogFileName();
-
+    static kit_fuzz::PluginProcess process;
     kit_fuzz::FuzzInput input(data, size);
-    g_library = Library{};
-    g_library.held = FirstBlock();
+    PrintParameterBlock first = FirstBlock();
     if (size >= 9 && data[0] == 0xFF) {
         input.Byte();
         std::int16_t v[4];
         for (std::int16_t& n : v) {
             n = static_cast<std::int16_t>(input.Byte() | input.Byte() << 8);
         }
-        g_library.held.Set(ppb::UnitScale, v[0]);
-        g_library.held.Set(ppb::CharHeightDen, v[1]);
-        g_library.held.Set(ppb::CharPitchDen, v[2]);
-        g_library.held.Set(ppb::FormHeightDen, v[3]);
+        first.Set(ppb::UnitScale, v[0]);
+        first.Set(ppb::CharHeightDen, v[1]);
+        first.Set(ppb::CharPitchDen, v[2]);
+        first.Set(ppb::FormHeightDen, v[3]);
     }
+    process.Reset(first);
     lanvex::QuietFlag = 0;
     lanvex::InfoMode = 0;
     lanvex::InfoFileName[0] = '\0';
-    g_boxes->shown.clear();
-    g_loader->calls.clear();  // an input that leaves memory behind is checked for leaks
 
     const std::string mode = input.Piece();
     for (int call = 0; call < 8 && !input.Empty(); ++call) {
         const std::string switches = Confined(input.Piece());
-        const std::string logBefore = ReadAll(logName);
+        const std::string logBefore = kit_fuzz::ReadAll(lanvex::LogFileName());
         const int getAlls = g_library.getAlls;
         const int setAlls = g_library.setAlls;
 
@@ -233,35 +134,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         // One report for a failure, none in quiet mode; at most one, a
         // failed information file, after success. Never a box.
-        FUZZ_CHECK(g_boxes->shown.empty());
-        const std::string logAfter = ReadAll(logName);
-        FUZZ_CHECK(logAfter.size() >= logBefore.size() &&
-                   logAfter.compare(0, logBefore.size(), logBefore) == 0);
-        const std::string_view added = std::string_view(logAfter).substr(logBefore.size());
+        FUZZ_CHECK(process.boxes.shown.empty());
+        const std::string added = kit_fuzz::LogAddedSince(logBefore);
         if (quiet) {
             FUZZ_CHECK(added.empty());
         } else if (result == 0) {
             FUZZ_CHECK(!added.empty());
         }
-        if (!added.empty()) {
-            FUZZ_CHECK(added.size() <= lanvex::kLogLineBuffer - 1 + 2);
-            FUZZ_CHECK(DatedLine(added) && added.ends_with("\r\n"));
-        }
+        FUZZ_CHECK(added.empty() || kit_fuzz::OneLogLine(added));
 
         // The information file, when one was asked for and written.
-        const std::size_t nameLength =
-            ::strnlen(lanvex::InfoFileName, lanvex::kInfoFileNameSize);
-        FUZZ_CHECK(nameLength < lanvex::kInfoFileNameSize);
+        FUZZ_CHECK(::strnlen(lanvex::InfoFileName, lanvex::kInfoFileNameSize) <
+                   lanvex::kInfoFileNameSize);
         if (result == 1 && lanvex::InfoMode != 0 && !quiet && added.empty()) {
-            FUZZ_CHECK(ReadAll(lanvex::InfoFileName) ==
+            FUZZ_CHECK(kit_fuzz::ReadAll(lanvex::InfoFileName) ==
                        lanvex::BuildInfoText(lanvex::PluginBlock(), lanvex::InfoMode));
         }
-    }
-
-    // The next input starts in an empty folder.
-    std::error_code ignored;
-    for (const auto& e : std::filesystem::directory_iterator(g_scratch->path(), ignored)) {
-        std::filesystem::remove_all(e.path(), ignored);
     }
     return 0;
 }
