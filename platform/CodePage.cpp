@@ -8,10 +8,38 @@
 namespace platform {
 namespace {
 
+bool IsUtf8Continuation(unsigned char b) {
+    return (b & 0xC0) == 0x80;
+}
+
+// How many bytes at `src` one replacement stands for when the conversion
+// stops there. Only bytes that can belong to the stopped sequence go with
+// it, so a character after a bad or cut sequence is never lost with it.
+std::size_t Utf8BadLength(const unsigned char* src, std::size_t left) {
+    const unsigned char lead = src[0];
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                              : 1;
+    std::size_t n = 1;
+    while (n < length && n < left && IsUtf8Continuation(src[n])) {
+        ++n;
+    }
+    return n;
+}
+
+std::size_t Cp932BadLength(const unsigned char* src, std::size_t left) {
+    const bool trail =
+        left >= 2 && ((src[1] >= 0x40 && src[1] <= 0x7E) || (src[1] >= 0x80 && src[1] <= 0xFC));
+    return IsCp932LeadByte(src[0]) && trail ? 2 : 1;
+}
+
 // One conversion through iconv. `replacement` stands in for each input
-// sequence the target cannot represent or the source does not encode.
+// sequence the target cannot represent or the source does not encode;
+// `badLength` says how long that sequence is.
 std::string Convert(const char* to, const char* from, std::string_view in,
-                    std::string_view replacement, std::size_t badInputSkip) {
+                    std::string_view replacement,
+                    std::size_t (*badLength)(const unsigned char*, std::size_t)) {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
@@ -34,16 +62,7 @@ std::string Convert(const char* to, const char* from, std::string_view in,
         }
         // EILSEQ or EINVAL: an unconvertible or truncated sequence.
         out.append(replacement);
-        std::size_t skip = badInputSkip;
-        if (skip == 0) {  // UTF-8 input: skip one whole code point
-            unsigned char lead = static_cast<unsigned char>(*src);
-            skip = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        } else if (IsCp932LeadByte(static_cast<unsigned char>(*src)) && srcLeft >= 2) {
-            skip = 2;
-        }
-        if (skip > srcLeft) {
-            skip = srcLeft;
-        }
+        const std::size_t skip = badLength(reinterpret_cast<const unsigned char*>(src), srcLeft);
         src += skip;
         srcLeft -= skip;
     }
@@ -54,11 +73,11 @@ std::string Convert(const char* to, const char* from, std::string_view in,
 }  // namespace
 
 std::string Utf8ToCp932(std::string_view utf8) {
-    return Convert("CP932", "UTF-8", utf8, "?", 0);
+    return Convert("CP932", "UTF-8", utf8, "?", &Utf8BadLength);
 }
 
 std::string Cp932ToUtf8(std::string_view cp932) {
-    return Convert("UTF-8", "CP932", cp932, "\xEF\xBF\xBD", 1);
+    return Convert("UTF-8", "CP932", cp932, "\xEF\xBF\xBD", &Cp932BadLength);
 }
 
 std::size_t Cp932FitLength(std::string_view cp932, std::size_t maxBytes) {

@@ -14,10 +14,13 @@ constexpr bool IsCp932LeadByte(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
-// UTF-8 to CP932. A character CP932 cannot hold becomes '?'.
+// UTF-8 to CP932. A character CP932 cannot hold becomes '?', and so does
+// each run of bytes that is not UTF-8 (or a character cut short); what
+// follows it is converted as usual.
 std::string Utf8ToCp932(std::string_view utf8);
 
-// CP932 to UTF-8. A byte sequence that is not CP932 becomes U+FFFD.
+// CP932 to UTF-8. A byte sequence that is not CP932 becomes U+FFFD: a lead
+// byte takes the byte after it along only when that can be a trail byte.
 std::string Cp932ToUtf8(std::string_view cp932);
 
 // The length of the longest prefix of `cp932` that fits in `maxBytes` bytes

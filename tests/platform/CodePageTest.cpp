@@ -25,9 +25,27 @@ TEST(CodePage, Cp932DiffersFromPlainShiftJis) {
 }
 
 TEST(CodePage, UnconvertibleTextIsReplacedNotDropped) {
-    EXPECT_EQ(Utf8ToCp932("a\xF0\x9F\x98\x80" "b"), "a?b");
-    EXPECT_EQ(Cp932ToUtf8("a\x80" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(Utf8ToCp932("a\xF0\x9F\x98\x80"
+                          "b"),
+              "a?b");
+    EXPECT_EQ(Cp932ToUtf8("a\x80"
+                          "b"),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(Cp932ToUtf8("a\x8A"), "a\xEF\xBF\xBD");  // lead byte at the end
+}
+
+TEST(CodePage, BadInputTakesNothingAfterItWithIt) {
+    // Bytes that are not UTF-8 (a Latin-1 file, a cut character) become one
+    // "?" each run; the characters after them stay. (Octal escapes end after
+    // three digits, so a letter may follow them.)
+    EXPECT_EQ(Utf8ToCp932("\377abc"), "?abc");
+    EXPECT_EQ(Utf8ToCp932("caf\351 au lait"), "caf? au lait");
+    EXPECT_EQ(Utf8ToCp932("\343\201a"), "?a");
+    EXPECT_EQ(Utf8ToCp932("\303(x"), "?(x");
+    EXPECT_EQ(Utf8ToCp932("\343\201"), "?");
+    // A lead byte without a trail byte after it stands alone.
+    EXPECT_EQ(Cp932ToUtf8("\201\na"), "\xEF\xBF\xBD\na");
 }
 
 TEST(CodePage, CutNeverSplitsADoubleByteCharacter) {

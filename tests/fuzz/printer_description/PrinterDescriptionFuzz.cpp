@@ -1,9 +1,11 @@
 // The printer description file parser on any text.
 //
-// Properties: every text it gives is whole code page 932; the listing at
-// level 1 holds names without driver or port; printers it does not list
-// answer no query; and writing what it understood back as a description
-// and parsing that again answers every query the same (a round trip).
+// Properties: every text it gives is whole code page 932, and keeps every
+// ASCII character the file gave it, whatever stands around them; the
+// listing at level 1 holds names without driver or port; printers it does
+// not list answer no query; and writing what it understood back as a
+// description and parsing that again answers every query the same (a round
+// trip).
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -138,6 +140,46 @@ std::string Describe(ListedPrinterSystem& system) {
     return out;
 }
 
+std::string_view TrimBlanks(std::string_view s) {
+    const std::size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string_view::npos) {
+        return {};
+    }
+    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+// The values of the file's "printer" lines, in file order, as they stand.
+std::vector<std::string_view> PrinterLines(std::string_view text) {
+    std::vector<std::string_view> values;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = TrimBlanks(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        const std::size_t eq = line.find('=');
+        if (!line.empty() && line.front() != '#' && eq != std::string_view::npos &&
+            TrimBlanks(line.substr(0, eq)) == "printer") {
+            values.push_back(TrimBlanks(line.substr(eq + 1)));
+        }
+    }
+    return values;
+}
+
+// True when the ASCII bytes of `utf8` stand in `cp932` in the same order
+// (ASCII is the same byte in both).
+bool KeepsAscii(std::string_view utf8, std::string_view cp932) {
+    std::size_t at = 0;
+    for (char c : utf8) {
+        if (static_cast<unsigned char>(c) < 0x80) {
+            at = cp932.find(c, at);
+            if (at == std::string_view::npos) {
+                return false;
+            }
+            ++at;
+        }
+    }
+    return true;
+}
+
 // A name that no printer of `system` has.
 std::string UnlistedName(const ListedPrinterSystem& system) {
     std::string name = "unlisted";
@@ -159,7 +201,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     ListedPrinterSystem system = platform::ParsePrinterDescription(text);
 
-    FUZZ_CHECK(system.printers.size() <= size / 8);  // "printer=" is 8 bytes
+    const std::vector<std::string_view> printerLines = PrinterLines(text);
+    FUZZ_CHECK(system.printers.size() == printerLines.size());
+    for (std::size_t i = 0; i < printerLines.size(); ++i) {
+        FUZZ_CHECK(KeepsAscii(printerLines[i], system.printers[i].name));
+    }
     if (auto d = system.DefaultPrinter()) {
         FUZZ_CHECK(WholeCp932(*d));
     }
