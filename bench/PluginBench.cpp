@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/CopyingLibrary.h"
 #include "common/Kvdef32.h"
 #include "common/PrintParameterBlock.h"
 #include "platform/DynamicLibrary.h"
@@ -19,29 +20,15 @@ namespace {
 constexpr const char* kTenSwitches =
     "/D=H42 /F=20 /E=$1B /X=$1C /H=18 /W=9 /K=4 /T=20 /C=Y /O=1,2,3";
 
-PrintParameterBlock g_held;
-
-int CopyOut(void* block, double) {
-    std::memcpy(block, g_held.data(), g_held.size());
-    return 1;
-}
-int CopyIn(void* block, double, std::int32_t) {
-    std::memcpy(g_held.data(), block, g_held.size());
-    return 1;
-}
-
 void BM_KormiUprmTenSwitches(benchmark::State& state) {
-    g_held.SetText(ppb::AuxVersion, " 3.20(32)");
-    g_held.Set(ppb::UnitScale, 1440);
-    g_held.Set(ppb::CharHeightDen, 120);
-    g_held.Set(ppb::CharPitchDen, 120);
-    g_held.Set(ppb::FormHeightDen, 120);
+    kit_bench::g_held.SetText(ppb::AuxVersion, " 3.20(32)");
+    kit_bench::g_held.Set(ppb::UnitScale, 1440);
+    kit_bench::g_held.Set(ppb::CharHeightDen, 120);
+    kit_bench::g_held.Set(ppb::CharPitchDen, 120);
+    kit_bench::g_held.Set(ppb::FormHeightDen, 120);
     platform::fakes::FakeDynamicLibrary loader;
     platform::fakes::FakeMessageBox boxes;
-    loader
-        .Add(lanvex::kParameterLibrary, {{kvdef32::kGetAllEntry, reinterpret_cast<void*>(&CopyOut)},
-                                         {kvdef32::kSetAllEntry, reinterpret_cast<void*>(&CopyIn)}})
-        .loadedInProcess = true;
+    kit_bench::AddCopyingLibrary(loader);
     lanvex::LibraryAttach();
     for (auto _ : state) {
         loader.calls.clear();

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/CopyingLibrary.h"
 #include "common/Kvdef32.h"
 #include "common/PrintParameterBlock.h"
 #include "platform/PrinterSystem.h"
@@ -22,17 +23,6 @@
 
 namespace {
 
-PrintParameterBlock g_held;
-
-int CopyOut(void* block, double) {
-    std::memcpy(block, g_held.data(), g_held.size());
-    return 1;
-}
-int CopyIn(void* block, double, std::int32_t) {
-    std::memcpy(g_held.data(), block, g_held.size());
-    return 1;
-}
-
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -41,8 +31,8 @@ std::string ReadAll(const std::string& path) {
 }
 
 void BM_ApplyStyleWithoutDialog(benchmark::State& state) {
-    g_held = PrintParameterBlock();
-    g_held.SetText(ppb::AuxVersion, " 3.20(32)");
+    kit_bench::g_held = PrintParameterBlock();
+    kit_bench::g_held.SetText(ppb::AuxVersion, " 3.20(32)");
     // The styles, with the unrelated keys in a section of their own.
     const std::string path =
         (std::filesystem::temp_directory_path() / ("kit-style-bench-" + std::to_string(getpid())))
@@ -59,10 +49,7 @@ void BM_ApplyStyleWithoutDialog(benchmark::State& state) {
 
     platform::fakes::FakeDynamicLibrary loader;
     platform::fakes::FakeMessageBox boxes;
-    loader
-        .Add(lanvex::kParameterLibrary, {{kvdef32::kGetAllEntry, reinterpret_cast<void*>(&CopyOut)},
-                                         {kvdef32::kSetAllEntry, reinterpret_cast<void*>(&CopyIn)}})
-        .loadedInProcess = true;
+    kit_bench::AddCopyingLibrary(loader);
     lanvex::LibraryAttach();
     for (auto _ : state) {
         loader.calls.clear();
