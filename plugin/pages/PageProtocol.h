@@ -33,8 +33,8 @@ using PageFlagArray = std::array<int32_t, kPageFlagCount>;
 PageFlagArray& PageFlags();
 
 // The printer the dialog and its pages work with: empty when the library is
-// loaded, kept from one dialog to the next. Code page 932, at most
-// kPrinterNameMax bytes.
+// loaded, kept from one dialog to the next while the print service still
+// lists it. Code page 932, at most kPrinterNameMax bytes.
 std::string& DialogPrinterName();
 inline constexpr std::size_t kPrinterNameMax = 259;
 

@@ -1,6 +1,8 @@
 #include "plugin/pages/ParameterDialog.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/MessageBox.h"
 #include "plugin/pages/FieldOperations.h"
@@ -15,6 +17,35 @@ constexpr const char* kOutOfRangeText = "入力値が範囲外です.";
 
 // The kinds that have a page, in tab order.
 constexpr PageKind kTabOrder[] = {kWinPage, kDosPage, kPaperPage, kPreviewPage};
+
+// The printer a dialog starts with: the one an earlier dialog chose while
+// the service still lists it, else the default printer. The print service
+// may name no default at all (nothing is set until someone sets one); the
+// first printer it lists then stands in. Without any printer the name stays
+// empty: the pages that need no printer still open, and a page that needs
+// one fails its fill.
+int ChooseDialogPrinter(const std::vector<std::string>& names) {
+    std::string& printer = DialogPrinterName();
+    if (!printer.empty() && std::find(names.begin(), names.end(), printer) == names.end()) {
+        // Its queue has been deleted since: every page would fail on it.
+        printer.clear();
+    }
+    if (!printer.empty()) {
+        return kPageOk;
+    }
+    // The default printer's entry is taken whole, so a long make and model
+    // or device URI cannot push its fields out of reach.
+    const std::vector<std::string> fields = DefaultDeviceFields();
+    if (!fields.empty()) {
+        if (fields.size() < 3) {
+            return kPageSystemFailure;
+        }
+        printer = fields[0];
+    } else if (!names.empty()) {
+        printer = names.front();
+    }
+    return kPageOk;
+}
 
 int NoDialog(PrintParameterBlock&, std::string_view) {
     return kDialogNotCreated;
@@ -91,19 +122,14 @@ int ParameterDialog::FillParameterDialog(std::string_view styleName) {
     PageControls& controls = m_window.Controls();
     controls.SetText(kStyleNameEdit, styleName);
     controls.ClearItems(kPrinterList);
-    for (const std::string& name : DeviceNames()) {
+    const std::vector<std::string> names = DeviceNames();
+    for (const std::string& name : names) {
         controls.AddItem(kPrinterList, name);
     }
-    std::string& printer = DialogPrinterName();
-    if (printer.empty()) {
-        // The default printer's entry is taken whole, so a long make and
-        // model or device URI cannot push its fields out of reach.
-        const std::vector<std::string> fields = DefaultDeviceFields();
-        if (fields.size() < 3) {
-            return kPageSystemFailure;
-        }
-        printer = fields[0];
+    if (const int r = ChooseDialogPrinter(names); r < 0) {
+        return r;
     }
+    const std::string& printer = DialogPrinterName();
     SelectComboText(controls, kPrinterList, printer);
 
     const PageTable& table = DialogPageTable();

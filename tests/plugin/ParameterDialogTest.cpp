@@ -5,6 +5,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/PrinterSystem.h"
@@ -155,10 +157,40 @@ TEST_F(ParameterDialogTest, ADefaultPrinterWithoutThreeFieldsFailsTheFill) {
     printers.printers = {{"Zeta", "Z drv", "", ""}};
     EXPECT_FALSE(Open({1, 0, 0, 0, 0}));
     EXPECT_EQ(window.result, -1);
-    // A name held from an earlier dialog is used as it stands.
-    DialogPrinterName() = "Gone";
-    ASSERT_TRUE(Open({0, 1, 0, 0, 0}));
-    EXPECT_EQ(window.controls.Selection(kPrinterList), -1);
+}
+
+TEST_F(ParameterDialogTest, ThePrinterADialogStartsWith) {
+    using Printers = std::vector<platform::PrinterEntry>;
+    const Printers two = {{"Zeta", "Z drv", "z:", ""}, {"Alpha", "A drv", "a:", ""}};
+    struct Case {
+        const char* what;
+        Printers listed;
+        std::optional<std::string> defaultPrinter;
+        std::string remembered;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"no default: the first listed", two, std::nullopt, "", "Zeta"},
+        {"no printer at all", {}, std::nullopt, "", ""},
+        {"remembered and listed", two, "Zeta", "Alpha", "Alpha"},
+        {"remembered and deleted: the default", two, "Alpha", "Gone", "Alpha"},
+        {"remembered and deleted, no default", two, std::nullopt, "Gone", "Zeta"},
+        {"remembered and deleted, none left", {}, std::nullopt, "Gone", ""},
+    };
+    for (const Case& c : cases) {
+        printers.printers = c.listed;
+        printers.defaultPrinter = c.defaultPrinter;
+        DialogPrinterName() = c.remembered;
+        script.log.clear();
+        window.result.reset();
+        // A page that needs no printer opens with or without one.
+        ASSERT_TRUE(Open({0, 1, 0, 0, 0})) << c.what;
+        EXPECT_EQ(DialogPrinterName(), c.expected) << c.what;
+        EXPECT_EQ(script.log, Log{"fill 1 " + c.expected}) << c.what;
+        const int selected = window.controls.Selection(kPrinterList);
+        EXPECT_EQ(selected < 0 ? "" : window.controls.ItemText(kPrinterList, selected), c.expected)
+            << c.what;
+    }
 }
 
 TEST_F(ParameterDialogTest, AFailedFillEndsTheDialog) {

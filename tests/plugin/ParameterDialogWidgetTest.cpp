@@ -57,9 +57,9 @@ protected:
         p.details["Beta"].settings = platform::PrinterSettings{1, 1, 1, 0, 2794, 2159};
         platform::SetPrinters(&printers);
         DialogPrinterName().clear();
-        kit_test::WriteFile(
-            dir.File("s.ini"),
-            "[S]\r\nPrintType=W\r\nDevice=Y\r\nDirectFlat=Y\r\nCharPitch=4/160\r\n");
+        kit_test::WriteFile(dir.File("s.ini"),
+                            "[S]\r\nPrintType=W\r\nDevice=Y\r\nDirectFlat=Y\r\nCharPitch=4/160\r\n"
+                            "[Plain]\r\nPrintType=W\r\n");
     }
     ~DialogTest() override {
         platform::SetPrinters(nullptr);
@@ -69,7 +69,7 @@ protected:
 
     // Runs SETSTYLE_UPRM2 with `pages`, running `script` on the dialog once
     // it is shown; the procedure's result.
-    int Open(const char* pages, Script script) {
+    int Open(const char* pages, Script script, const char* style = "S") {
         bool ran = false;
         QTimer::singleShot(0, [&] {
             auto* d = qobject_cast<ParameterDialogWidget*>(QApplication::activeModalWidget());
@@ -81,8 +81,8 @@ protected:
                 d->reject();
             }
         });
-        const int r = SETSTYLE_UPRM2(dir.File("s.ini").c_str(), "S", pages, "-1");
-        EXPECT_TRUE(ran);
+        const int r = SETSTYLE_UPRM2(dir.File("s.ini").c_str(), style, pages, "-1");
+        EXPECT_TRUE(ran) << pages;
         return r;
     }
 
@@ -238,6 +238,71 @@ TEST_F(DialogTest, WithoutWindowsTheDialogIsError18) {
     EXPECT_EQ(SETSTYLE_UPRM2(dir.File("s.ini").c_str(), "S", "W", "-1"), 0);
     EXPECT_EQ(ReportedErrors(boxes), std::vector<int>{18});
     EXPECT_EQ(std::count(kvdef.calls.begin(), kvdef.calls.end(), "setall 1"), 0);
+}
+
+// The printers of a description file, read afresh at every request as the
+// print service would be asked; the style "Plain" adds no paper page.
+class DialogOnPrinterFile : public DialogTest {
+protected:
+    DialogOnPrinterFile() { platform::SetPrinters(nullptr); }
+
+    void Describe(const std::string& text) { kit_test::WriteFile(dir.File("printers.txt"), text); }
+
+    kit_test::ScopedEnv file{platform::kPrinterFileVariable, dir.File("printers.txt")};
+};
+
+constexpr const char* kKiloAndEcho =
+    "printer=Kilo\nport=file:///dev/null\ndriver=Kilo 1\nfont=Courier,device\n"
+    "printer=Echo\nport=file:///dev/null\ndriver=Echo 1\nfont=Courier,device\n";
+
+TEST_F(DialogOnPrinterFile, WithoutADefaultOnlyThePagesThatNeedAPrinterFail) {
+    // No default: the first printer the service lists, not the first the
+    // sorted list shows.
+    Describe(kKiloAndEcho);
+    int r = Open(
+        "W",
+        [&](ParameterDialogWidget& d) {
+            EXPECT_EQ(d.DialogControls().Text(kPrinterList), "Kilo");
+            Click(d.DialogControls().Control(kRegisterButton));
+        },
+        "Plain");
+    EXPECT_EQ(r, 1);
+
+    // No printer at all, and the one chosen before is gone with the rest.
+    Describe("# no printers\n");
+    for (const char* pages : {"D", "R"}) {
+        r = Open(
+            pages,
+            [&](ParameterDialogWidget& d) {
+                EXPECT_EQ(d.DialogControls().Text(kPrinterList), "");
+                Click(d.DialogControls().Control(kRegisterButton));
+            },
+            "Plain");
+        EXPECT_EQ(r, 1) << pages;
+    }
+    EXPECT_TRUE(ReportedErrors(boxes).empty());
+    for (const char* pages : {"P", "W"}) {
+        EXPECT_EQ(SETSTYLE_UPRM2(dir.File("s.ini").c_str(), "Plain", pages, "-1"), 0) << pages;
+    }
+    EXPECT_EQ(ReportedErrors(boxes), (std::vector<int>{18, 18}));
+}
+
+TEST_F(DialogOnPrinterFile, APrinterDeletedSinceTheLastDialogGivesWayToTheDefault) {
+    Describe(std::string(kKiloAndEcho) + "default=Echo\n");
+    Open(
+        "W", [&](ParameterDialogWidget& d) { ChoosePrinter(d, "Kilo"); }, "Plain");
+    ASSERT_EQ(DialogPrinterName(), "Kilo");
+    Describe("printer=Echo\nport=file:///dev/null\ndriver=Echo 1\ndefault=Echo\n");
+    const int r = Open(
+        "WP",
+        [&](ParameterDialogWidget& d) {
+            EXPECT_EQ(d.DialogControls().Text(kPrinterList), "Echo");
+            Click(d.DialogControls().Control(kRegisterButton));
+        },
+        "Plain");
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(DialogPrinterName(), "Echo");
+    EXPECT_TRUE(ReportedErrors(boxes).empty());
 }
 
 TEST(AboutDialog, ClosingOrOkEndsWithOne) {
