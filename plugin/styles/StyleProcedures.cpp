@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/CodePage.h"
 #include "platform/Profile.h"
 #include "plugin/ErrorReporter.h"
 #include "plugin/PluginState.h"
@@ -236,7 +237,16 @@ bool ApplyStylePages(const char* pages, const char* modeText) {
     flags[kDosPage] = 0;
     flags[kPreviewPage] = 0;
     bool dialog = false;
+    // Character by character: the second byte of a double-byte character
+    // (ゥ, ケ, コ, ジ end in D, P, R, W) is no letter of its own.
     for (const char* c = pages ? pages : ""; *c; ++c) {
+        if (platform::IsCp932LeadByte(static_cast<unsigned char>(*c))) {
+            if (c[1] == '\0') {
+                break;
+            }
+            ++c;
+            continue;
+        }
         PageKind kind;
         switch (*c) {
             case 'D':

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CodePage.h"
 #include "platform/PrinterSystem.h"
 #include "plugin/Procedures.h"
 #include "plugin/pages/DosPage.h"
@@ -223,6 +224,32 @@ TEST_F(StyleTest, PagesTextOpensTheDialogOnlyForUpperCaseLetters) {
     EXPECT_EQ(dialog.flags, (Flags{0, 0, 1, 0, 1}));
     EXPECT_EQ(dialog.runs, 2);
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(StyleTest, PagesTextIsReadCharacterByCharacter) {
+    // Double-byte characters whose second byte is D, P, R or W select no
+    // page; a lead byte at the very end takes nothing with it.
+    const std::string path = Style("[S]\nPrintType=D\n");
+    struct Case {
+        std::string pages;
+        int runs;
+        Flags flags;
+    };
+    const Case cases[] = {
+        {platform::Utf8ToCp932("コピー"), 0, {}},
+        {platform::Utf8ToCp932("ジ"), 0, {}},
+        {platform::Utf8ToCp932("ケース"), 0, {}},
+        {platform::Utf8ToCp932("ゥ"), 0, {}},
+        {platform::Utf8ToCp932("Wコ"), 1, {1, 0, 0, 0, 0}},
+        {platform::Utf8ToCp932("ジDｺ"), 1, {0, 1, 0, 0, 0}},  // half-width kana is one byte
+        {"R\x83", 1, {0, 0, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        dialog = DialogScript{};
+        EXPECT_EQ(SETSTYLE_UPRM2(path.c_str(), "S", c.pages.c_str(), "-1"), 1) << c.pages;
+        EXPECT_EQ(dialog.runs, c.runs) << c.pages;
+        EXPECT_EQ(PageFlags(), c.flags) << c.pages;
+    }
 }
 
 }  // namespace
