@@ -52,19 +52,25 @@ std::optional<PrinterFont> FontLine(std::string_view value) {
     return std::nullopt;
 }
 
+// A size in 0.1 mm, held at what the block takes however long its digits.
+int16_t SizeNumber(std::string_view s) {
+    return HeldPaperSize(std::strtoll(std::string(s).c_str(), nullptr, 10));
+}
+
 // "WxL" in 0.1 mm.
 PaperExtent ExtentLine(std::string_view value) {
     const std::size_t x = value.find('x');
-    return {ToNumber(value.substr(0, x)),
-            x == std::string_view::npos ? 0 : ToNumber(value.substr(x + 1))};
+    return {SizeNumber(value.substr(0, x)),
+            x == std::string_view::npos ? 0 : SizeNumber(value.substr(x + 1))};
 }
 
 // "PAPER,ORIENTATION,COPIES,SOURCE,LENGTH,WIDTH"; missing fields stay 0.
 PrinterSettings SettingsLine(std::string_view value) {
     int16_t fields[6] = {};
-    for (int16_t& f : fields) {
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
         const std::size_t comma = value.find(',');
-        f = static_cast<int16_t>(ToNumber(value.substr(0, comma)));
+        const std::string_view field = value.substr(0, comma);
+        fields[i] = i >= 4 ? SizeNumber(field) : static_cast<int16_t>(ToNumber(field));
         if (comma == std::string_view::npos) {
             break;
         }

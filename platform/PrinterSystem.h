@@ -29,6 +29,8 @@
 //   copies=N            the largest number of copies (default 1)
 //   min-extent=WxL      the smallest and largest custom paper, width by
 //   max-extent=WxL        length in 0.1 mm (no line: that query fails)
+//                         held at 0 to 32767 (see HeldPaperSize), as are
+//                         the length and width of current=
 //   current=PAPER,ORIENTATION,COPIES,SOURCE,LENGTH,WIDTH
 //                       the printer's current settings (default: no paper,
 //                         portrait, one copy, no source, no size)
@@ -38,6 +40,7 @@
 // Queries about a printer that the file does not list fail.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -82,11 +85,23 @@ struct PaperInfo {
 };
 using SourceInfo = PaperInfo;
 
-// A paper size in 0.1 mm.
+// A paper size in 0.1 mm, 0 to kLargestPaperSize (see HeldExtent).
 struct PaperExtent {
     int width = 0;
     int length = 0;
 };
+
+// The parameter block keeps a paper size as a 16-bit number of 0.1 mm. A
+// driver may report more (a roll of several metres): such a size is held
+// at the largest the block takes, never wrapped, and a negative one at 0.
+// The print service's sizes and a description file's are held so.
+inline constexpr int kLargestPaperSize = 32767;
+constexpr int16_t HeldPaperSize(long long tenths) {
+    return static_cast<int16_t>(std::clamp<long long>(tenths, 0, kLargestPaperSize));
+}
+constexpr PaperExtent HeldExtent(PaperExtent e) {
+    return {HeldPaperSize(e.width), HeldPaperSize(e.length)};
+}
 
 // What the driver reports of a printer. Every query can fail on its own:
 // an empty optional is a failed query, an empty list a printer without any.
@@ -99,7 +114,8 @@ struct PrinterCapabilities {
 };
 
 // A printer's current settings, in the codes above. Orientation 1 is
-// portrait, 2 landscape; length and width are those of the current paper.
+// portrait, 2 landscape; length and width are those of the current paper,
+// held as HeldPaperSize holds them.
 struct PrinterSettings {
     int16_t paperSize = 0;
     int16_t orientation = 1;

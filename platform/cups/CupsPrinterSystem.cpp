@@ -186,8 +186,12 @@ std::optional<PrinterCapabilities> CupsPrinterSystem::Capabilities(const std::st
         cups_dinfo_t* info = queue.info();
         caps.maxCopies = info ? cups::ServiceCopiesLimit(queue.dest(), *info) : std::nullopt;
     }
-    caps.minExtent = report->minExtent;
-    caps.maxExtent = report->maxExtent;
+    if (report->minExtent) {
+        caps.minExtent = HeldExtent(*report->minExtent);
+    }
+    if (report->maxExtent) {
+        caps.maxExtent = HeldExtent(*report->maxExtent);
+    }
     return caps;
 }
 
@@ -204,8 +208,8 @@ std::optional<PrinterSettings> CupsPrinterSystem::CurrentSettings(const std::str
     PrinterSettings s;
     s.paperSize = PaperCode(*report, report->defaultPaper);
     if (report->defaultExtent) {
-        s.paperLength = static_cast<int16_t>(report->defaultExtent->length);
-        s.paperWidth = static_cast<int16_t>(report->defaultExtent->width);
+        s.paperLength = HeldPaperSize(report->defaultExtent->length);
+        s.paperWidth = HeldPaperSize(report->defaultExtent->width);
     }
     s.defaultSource = SourceCode(*report, report->defaultSource);
     // 4 and 5 are the service's landscape and reverse landscape; the older

@@ -30,6 +30,7 @@
 //   extents   the custom size's limits; for a printer without a custom size
 //             the smallest and the largest width and length among all its
 //             papers (each taken on its own); no papers is a failed query.
+//             Sizes here and in the settings are held at 0 to 32767.
 //   settings  the default paper (the queue's options applied to the PPD's
 //             defaults) with its size, the default source, copies from the
 //             queue's default (else 1), landscape when the queue's default

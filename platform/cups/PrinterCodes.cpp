@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -168,7 +169,9 @@ PaperExtent ExtentOfPoints(double widthPoints, double lengthPoints) {
 }
 
 int TenthsOfMillimetre(double points) {
-    return static_cast<int>(std::lround(points * 254.0 / 72.0));
+    // Whatever a PPD declares, the result is a number an int holds.
+    const double tenths = std::clamp(points * 254.0 / 72.0, double{INT_MIN}, double{INT_MAX});
+    return static_cast<int>(std::lround(tenths));
 }
 
 int16_t ClassicSourceCode(std::string_view keyword) {

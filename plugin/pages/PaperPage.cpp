@@ -544,8 +544,12 @@ int SetUserSizeRanges(PageControls& page, const std::string& printer) {
     if (!caps || !caps->minExtent || !caps->maxExtent) {
         return kPageSystemFailure;
     }
-    page.SetRange(kLengthUpDown, caps->minExtent->length, caps->maxExtent->length);
-    page.SetRange(kWidthUpDown, caps->minExtent->width, caps->maxExtent->width);
+    // The edits take what the block can hold: an up-down running past it
+    // would write a number the read refuses.
+    const platform::PaperExtent low = platform::HeldExtent(*caps->minExtent);
+    const platform::PaperExtent high = platform::HeldExtent(*caps->maxExtent);
+    page.SetRange(kLengthUpDown, low.length, high.length);
+    page.SetRange(kWidthUpDown, low.width, high.width);
     return kPageOk;
 }
 

@@ -131,4 +131,32 @@ TEST(PrinterSystem, DescriptionGivesWhatTheDriverReports) {
     EXPECT_FALSE(sys.CurrentSettings("R"));
 }
 
+TEST(PrinterSystem, SizesAreHeldAtWhatTheBlockTakesAndNeverWrap) {
+    struct Case {
+        const char* given;
+        int held;
+    };
+    const Case cases[] = {
+        {"2970", 2970},   {"32767", 32767},  {"32768", 32767},
+        {"50800", 32767}, {"100000", 32767}, {"99999999999999999999", 32767},
+        {"-5", 0},
+    };
+    for (const Case& c : cases) {
+        const std::string n = c.given;
+        auto sys = ParsePrinterDescription("printer=Roll\nmin-extent=" + n + "x" + n +
+                                           "\nmax-extent=" + n + "x" + n + "\ncurrent=256,1,1,0," +
+                                           n + "," + n + "\n");
+        const auto caps = sys.Capabilities("Roll");
+        ASSERT_TRUE(caps && caps->minExtent && caps->maxExtent) << n;
+        for (const platform::PaperExtent& e : {*caps->minExtent, *caps->maxExtent}) {
+            EXPECT_EQ(e.width, c.held) << n;
+            EXPECT_EQ(e.length, c.held) << n;
+        }
+        const auto now = sys.CurrentSettings("Roll");
+        ASSERT_TRUE(now) << n;
+        EXPECT_EQ(now->paperLength, c.held) << n;
+        EXPECT_EQ(now->paperWidth, c.held) << n;
+    }
+}
+
 }  // namespace

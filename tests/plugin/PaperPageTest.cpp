@@ -586,6 +586,37 @@ TEST_F(PaperPageFixture, AUserSizeLiesWithinThePrintersExtents) {
     EXPECT_EQ(lanvex::FillPaperPage(page, "P1"), -1);
 }
 
+TEST_F(PaperPageFixture, ARollsLimitsReachTheUpDownsHeldAtWhatTheBlockTakes) {
+    printers.details["P1"].capabilities.maxExtent = platform::PaperExtent{50800, 100000};
+    ASSERT_EQ(lanvex::FillPaperPage(page, "P1"), 0);
+    Choose(lanvex::kPaperList, Sj("ユーザ定義"));
+    EXPECT_EQ(page.At(lanvex::kLengthUpDown).low, 1400);
+    EXPECT_EQ(page.At(lanvex::kLengthUpDown).high, 32767);
+    EXPECT_EQ(page.At(lanvex::kWidthUpDown).low, 900);
+    EXPECT_EQ(page.At(lanvex::kWidthUpDown).high, 32767);
+
+    struct Case {
+        const char* length;
+        const char* width;
+        int result;
+        int focus;
+    };
+    const Case cases[] = {
+        {"32767", "32767", 0, 0},
+        {"30000", "4000", 0, 0},
+        {"32768", "4000", -3, lanvex::kLengthEdit},  // more than the block holds
+        {"1399", "4000", -4, lanvex::kLengthEdit},
+    };
+    for (const Case& c : cases) {
+        page.SetText(lanvex::kLengthEdit, c.length);
+        page.SetText(lanvex::kWidthEdit, c.width);
+        EXPECT_EQ(Read(), c.result) << c.length << " " << c.width;
+        if (c.result != 0) {
+            EXPECT_EQ(focus, c.focus) << c.length << " " << c.width;
+        }
+    }
+}
+
 TEST_F(PaperPageFixture, AUserSizeOfZeroByZeroStillReadsTheMargins) {
     ASSERT_EQ(lanvex::FillPaperPage(page, "P1"), 0);
     Choose(lanvex::kPaperList, Sj("ユーザ定義"));
