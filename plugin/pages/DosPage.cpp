@@ -245,6 +245,12 @@ int ReadDosPage(PageControls& page, int& focus) {
     if (s.FormHeightNum > kMaxFormHeight) {
         return kPageOutOfRange;
     }
+    if (const int id =
+            FirstTextNotHeld(page, {kDosEscapeChar, kDosFsChar, kDosTevixFile, kDosCodeText});
+        id >= 0) {
+        focus = id;
+        return kPageNotNumber;
+    }
     s.EscapeChar = ReadCharField(page, kDosEscapeChar);
     s.FsChar = ReadCharField(page, kDosFsChar);
     // A typed path the block cannot hold whole is refused, not cut.

@@ -30,6 +30,9 @@ int16_t LeadingNumber(std::string_view text) {
 
 bool ReadNumberField(const PageControls& page, int id, int16_t& value) {
     value = -1;
+    if (!page.TextHeld(id)) {
+        return false;
+    }
     const std::string text = page.Text(id);
     if (!IsAllDigits(text)) {
         return false;
@@ -59,10 +62,22 @@ void WriteNumberField(PageControls& page, int id, int16_t value) {
 
 std::string ReadCharField(const PageControls& page, int id) {
     const std::string text = page.Text(id);
+    if (text.size() == 1) {
+        return text;
+    }
     if (text.empty() || platform::IsCp932LeadByte(static_cast<unsigned char>(text[0]))) {
         return {};
     }
     return text.substr(0, 1);
+}
+
+int FirstTextNotHeld(const PageControls& page, std::initializer_list<int> ids) {
+    for (int id : ids) {
+        if (!page.TextHeld(id)) {
+            return id;
+        }
+    }
+    return -1;
 }
 
 void WriteTextField(PageControls& page, int id, std::string_view text) {

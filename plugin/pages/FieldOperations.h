@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -11,8 +12,8 @@
 namespace lanvex {
 
 // A non-negative 16-bit number from an edit of digits only. An empty edit
-// gives 0. Anything else, a number above 32767 included, fails: the result
-// is false and the value -1.
+// gives 0. Anything else, a number above 32767 or a text code page 932
+// cannot hold included, fails: the result is false and the value -1.
 bool ReadNumberField(const PageControls& page, int id, int16_t& value);
 
 // Shows `value` in decimal; -1 shows an empty edit, another negative value
@@ -20,10 +21,18 @@ bool ReadNumberField(const PageControls& page, int id, int16_t& value);
 void WriteNumberField(PageControls& page, int id, int16_t value);
 
 // The first character of an edit when it is a single-byte one, else the
-// empty text: the fields it feeds hold one byte.
+// empty text: the fields it feeds hold one byte. A text of one byte comes
+// back as it is, whatever the byte: a command character the page showed
+// and the user left alone goes back unchanged.
 std::string ReadCharField(const PageControls& page, int id);
 
 void WriteTextField(PageControls& page, int id, std::string_view text);
+
+// The first of `ids` whose text the user gave in a form code page 932 cannot
+// hold as it stands (PageControls::TextHeld), or -1 when every one is held.
+// A read refuses that control as it refuses a field that is no number: its
+// text would reach the block as another text.
+int FirstTextNotHeld(const PageControls& page, std::initializer_list<int> ids);
 
 // The text of a control cut to `maxBytes`, never inside a character.
 std::string ReadTextField(const PageControls& page, int id, std::size_t maxBytes);

@@ -25,8 +25,16 @@ class PageControls {
 public:
     virtual ~PageControls() = default;
 
+    // A control's text as the page last set it comes back byte for byte,
+    // also bytes that are no code page 932 character; a text the user
+    // changed comes back converted.
     virtual std::string Text(int id) const = 0;
     virtual void SetText(int id, std::string_view text) = 0;
+    // False when the user gave control `id` a text that code page 932 cannot
+    // hold as it stands: a character it has no code for, or one whose code
+    // reads back as another character. Text then has no faithful bytes to
+    // give, and a page's read refuses the control rather than store them.
+    virtual bool TextHeld(int id) const = 0;
 
     virtual bool Checked(int id) const = 0;
     virtual void SetChecked(int id, bool checked) = 0;

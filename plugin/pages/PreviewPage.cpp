@@ -138,7 +138,7 @@ std::optional<std::string> FolderForBlock(const std::string& utf8) {
 void BrowseOutputFolder(PageControls& page) {
     PreviewPageState& s = PreviewPage();
     const std::string typed = page.Text(kOutputFolderEdit);
-    if (typed.size() <= kOutputFolderMax) {
+    if (typed.size() <= kOutputFolderMax && page.TextHeld(kOutputFolderEdit)) {
         s.OutputFolder = typed;
     }
     const std::optional<std::string> chosen =
@@ -225,7 +225,13 @@ void LoadPreviewPage(const PrintParameterBlock& block) {
     s.ExitEsc = block.Get(ppb::ExitEsc);
     s.TextPrint = block.Get(ppb::TextPrint);
     s.TextPreview = block.Get(ppb::TextPreview);
-    s.OutputFolder = platform::Cp932Cut(block.Text(ppb::OutputFolder), kOutputFolderMax);
+    // Whole, whatever its bytes, so that a folder left alone goes back as it
+    // came, a last byte that starts no character included; only a field
+    // without a terminator is longer than the state holds.
+    std::string folder = block.Text(ppb::OutputFolder);
+    s.OutputFolder = folder.size() <= kOutputFolderMax
+                         ? std::move(folder)
+                         : platform::Cp932Cut(folder, kOutputFolderMax);
 }
 
 void StorePreviewPage(PrintParameterBlock& block) {
@@ -318,10 +324,14 @@ int ReadPreviewPage(PageControls& page, int& focus) {
     s.TextPrint = Flag(page.Checked(kTextPrintCheck));
     s.TextPreview = Flag(page.Checked(kTextPreviewCheck));
     // A folder longer than the block holds is refused, not cut into the
-    // name of another folder; the state keeps its folder.
+    // name of another folder; the state keeps its folder. So is one typed
+    // with a character code page 932 cannot hold.
+    focus = kOutputFolderEdit;
+    if (!page.TextHeld(kOutputFolderEdit)) {
+        return kPageNotNumber;
+    }
     const std::string folder = page.Text(kOutputFolderEdit);
     if (folder.size() > kOutputFolderMax) {
-        focus = kOutputFolderEdit;
         return kPageOutOfRange;
     }
     s.OutputFolder = folder;

@@ -332,6 +332,10 @@ int ReadWinPage(PageControls& page, int& focus) {
         return kPageNotNumber;
     }
     GetDenominatorSelection(page, kWinFormDen, s.FormHeightDen);
+    if (const int id = FirstTextNotHeld(page, {kWinEscapeChar, kWinFsChar}); id >= 0) {
+        focus = id;
+        return kPageNotNumber;
+    }
     s.EscapeChar = ReadCharField(page, kWinEscapeChar);
     s.FsChar = ReadCharField(page, kWinFsChar);
     for (const FontList& list : kFontLists) {

@@ -388,28 +388,55 @@ void PageWidget::SetItemDelegate(int id, QAbstractItemDelegate* delegate) {
     list->update();
 }
 
+// The text a control shows; nothing for a kind that has none of its own.
+std::optional<QString> PageWidget::ShownText(const Entry& e) const {
+    switch (e.kind) {
+        case ControlKind::Edit:
+            return static_cast<QLineEdit*>(e.widget)->text();
+        case ControlKind::Label:
+            return static_cast<QLabel*>(e.widget)->text();
+        case ControlKind::GroupFrame:
+            return static_cast<QGroupBox*>(e.widget)->title();
+        default:
+            if (IsButton(e.kind)) {
+                return static_cast<QAbstractButton*>(e.widget)->text();
+            }
+            return std::nullopt;
+    }
+}
+
+// What the page last set, while the control still shows it.
+const PageWidget::Filled* PageWidget::Unchanged(const Entry& e, const QString& shown) const {
+    auto it = m_filled.find(e.id);
+    return it != m_filled.end() && it->second.shown == shown ? &it->second : nullptr;
+}
+
 std::string PageWidget::Text(int id) const {
     const Entry* e = Find(id);
     if (e == nullptr) {
         return {};
     }
-    switch (e->kind) {
-        case ControlKind::Edit:
-            return ToCp932(static_cast<QLineEdit*>(e->widget)->text());
-        case ControlKind::DropDownList: {
-            const int selected = static_cast<QComboBox*>(e->widget)->currentIndex();
-            return selected >= 0 ? ItemText(id, selected) : std::string();
-        }
-        case ControlKind::Label:
-            return ToCp932(static_cast<QLabel*>(e->widget)->text());
-        case ControlKind::GroupFrame:
-            return ToCp932(static_cast<QGroupBox*>(e->widget)->title());
-        default:
-            if (IsButton(e->kind)) {
-                return ToCp932(static_cast<QAbstractButton*>(e->widget)->text());
-            }
-            return {};
+    if (e->kind == ControlKind::DropDownList) {
+        const int selected = static_cast<QComboBox*>(e->widget)->currentIndex();
+        return selected >= 0 ? ItemText(id, selected) : std::string();
     }
+    const std::optional<QString> shown = ShownText(*e);
+    if (!shown) {
+        return {};
+    }
+    if (const Filled* filled = Unchanged(*e, *shown)) {
+        return filled->bytes;
+    }
+    return ToCp932(*shown);
+}
+
+bool PageWidget::TextHeld(int id) const {
+    const Entry* e = Find(id);
+    if (e == nullptr || e->kind == ControlKind::DropDownList) {
+        return true;  // a list's items keep their bytes
+    }
+    const std::optional<QString> shown = ShownText(*e);
+    return !shown || Unchanged(*e, *shown) || ToCp932Exactly(*shown).has_value();
 }
 
 void PageWidget::SetText(int id, std::string_view text) {
@@ -418,6 +445,11 @@ void PageWidget::SetText(int id, std::string_view text) {
         return;
     }
     const QString t = FromCp932(text);
+    const bool hasText = ShownText(*e).has_value();
+    if (hasText) {
+        // Already while the widget tells of its new text.
+        m_filled[id] = Filled{std::string(text), t};
+    }
     switch (e->kind) {
         case ControlKind::Edit:
             static_cast<QLineEdit*>(e->widget)->setText(t);
@@ -433,6 +465,10 @@ void PageWidget::SetText(int id, std::string_view text) {
                 static_cast<QAbstractButton*>(e->widget)->setText(t);
             }
             break;
+    }
+    // Remembered as the widget shows it, which is what Text compares with.
+    if (hasText) {
+        m_filled[id].shown = *ShownText(*e);
     }
 }
 

@@ -25,12 +25,18 @@
 // tab order that can take it, as on the desktop; one of a button clicks it.
 //
 // Texts cross PageControls as code page 932; a text read from a widget
-// comes whole, and the caller bounds it.
+// comes whole, and the caller bounds it. A control keeps the bytes the page
+// set and the text it showed for them: while it shows that text, Text gives
+// those bytes back, so a field the user left alone returns as it came, also
+// when its bytes are no code page 932 text (shown as U+FFFD) or one of the
+// characters that code page 932 codes twice.
 #pragma once
 
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "plugin/pages/PageControls.h"
@@ -88,6 +94,7 @@ public:
     // PageControls.
     std::string Text(int id) const override;
     void SetText(int id, std::string_view text) override;
+    bool TextHeld(int id) const override;
     bool Checked(int id) const override;
     void SetChecked(int id, bool checked) override;
     bool Enabled(int id) const override;
@@ -122,7 +129,16 @@ private:
     void Wire(std::size_t index);
     void Notify(int id, Notification what);
 
+    // What SetText put into a control with a text: its bytes, and the text
+    // its widget showed for them.
+    struct Filled {
+        std::string bytes;
+        QString shown;
+    };
+
     const Entry* Find(int id) const;
+    std::optional<QString> ShownText(const Entry& e) const;
+    const Filled* Unchanged(const Entry& e, const QString& shown) const;
     DropDownList* ListOf(int id) const;
     std::size_t IndexOf(const QObject* widget) const;
     QWidget* FocusableAfter(std::size_t index) const;
@@ -133,6 +149,7 @@ private:
     DialogUnits m_units;
     std::vector<Entry> m_entries;  // in tab order
     std::map<int, std::size_t> m_byId;
+    std::map<int, Filled> m_filled;
     NotifyFn m_notify;
     HelpIdTable m_help;
     int m_quietLists = 0;  // > 0 while the program changes a list

@@ -24,6 +24,7 @@ public:
     struct Control {
         lanvex::ControlKind kind = lanvex::ControlKind::Edit;
         std::string text;
+        bool held = true;  // false: the user typed what CP932 cannot hold
         bool checked = false;
         bool enabled = true;
         bool shown = true;
@@ -64,6 +65,10 @@ public:
         if (Control* c = Get(id)) {
             c->text = text;
         }
+    }
+    bool TextHeld(int id) const override {
+        const Control* c = Find(id);
+        return !c || c->held;
     }
     bool Checked(int id) const override {
         const Control* c = Find(id);
@@ -152,6 +157,7 @@ public:
 
     // Test side: the whole record, and the item texts of a list.
     const Control& At(int id) const { return m_controls.at(id); }
+    Control& At(int id) { return m_controls.at(id); }
     bool Has(int id) const { return m_controls.count(id) != 0; }
     std::vector<std::string> Items(int id) const {
         std::vector<std::string> out;

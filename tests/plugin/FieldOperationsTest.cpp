@@ -61,6 +61,28 @@ TEST(FieldOperations, ReadCharFieldTakesOneSingleByteCharacter) {
     EXPECT_EQ(lanvex::ReadCharField(page, 1), "");
     page.SetText(1, "\xB1");  // half-width katakana is one byte
     EXPECT_EQ(lanvex::ReadCharField(page, 1), "\xB1");
+    // A lone byte that starts no whole character is what the page showed of
+    // a command character the block held: it goes back as it came.
+    for (const char* lone : {"\x81", "\x80", "\xA0", "\xFD"}) {
+        page.SetText(1, lone);
+        EXPECT_EQ(lanvex::ReadCharField(page, 1), lone);
+    }
+}
+
+TEST(FieldOperations, AFieldTheUserGaveATextCodePage932CannotHoldIsNotTaken) {
+    FakePageControls page;
+    page.SetText(7, "12");
+    page.SetText(8, "a");
+    page.SetText(9, "b");
+    EXPECT_EQ(lanvex::FirstTextNotHeld(page, {7, 8, 9}), -1);
+    page.At(9).held = false;
+    page.At(8).held = false;
+    EXPECT_EQ(lanvex::FirstTextNotHeld(page, {7, 8, 9}), 8);
+    // A number field too, whatever its converted text looks like.
+    page.At(7).held = false;
+    int16_t value = 99;
+    EXPECT_FALSE(lanvex::ReadNumberField(page, 7, value));
+    EXPECT_EQ(value, -1);
 }
 
 TEST(FieldOperations, ParseFractionSplitsAtTheFirstSlash) {

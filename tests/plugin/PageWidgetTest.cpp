@@ -199,6 +199,49 @@ TEST_F(PageWidgetTest, DigitsOnlyRefusesTypedLettersButKeepsPastedText) {
     EXPECT_EQ(page.Text(72), "a");
 }
 
+TEST_F(PageWidgetTest, ATextLeftAloneComesBackByteForByteAndATypedOneConvertsExactly) {
+    // Bytes that are no code page 932 text, or a character it codes twice
+    // (87 90 reads as U+2252, which converts to 81 E0).
+    for (const char* bytes : {"\x80", "\x81", "caf\xFD/\xA0", "\x87\x90", "\xED\x40"}) {
+        SCOPED_TRACE(bytes);
+        for (int id : {72, 20}) {  // an edit, and a control with a caption
+            page.SetText(id, bytes);
+            EXPECT_EQ(page.Text(id), bytes);
+            EXPECT_TRUE(page.TextHeld(id));
+        }
+    }
+
+    ShowActive();
+    QLineEdit* edit = As<QLineEdit>(72);
+    const struct {
+        const char* typed;
+        bool held;
+        const char* cp932;  // UTF-8 of what Text gives when held
+    } cases[] = {
+        {"/tmp/café/out", false, ""},
+        {"€", false, ""},
+        {"한", false, ""},
+        {"\u301C", false, ""},  // the wave dash would read back as U+FF5E
+        {"¥", false, ""},       // a backslash
+        {"～", true, "～"},
+        {"外字≒ｱ", true, "外字≒ｱ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        edit->setFocus();
+        edit->selectAll();
+        Key(edit, Qt::Key_Delete);
+        for (QChar ch : QString::fromUtf8(c.typed)) {
+            Key(edit, Qt::Key_unknown, QString(ch));
+        }
+        ASSERT_EQ(edit->text(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(page.TextHeld(72), c.held);
+        if (c.held) {
+            EXPECT_EQ(page.Text(72), Sjis(c.cp932));
+        }
+    }
+}
+
 TEST_F(PageWidgetTest, ListsKeepValuesAndASortedListItsByteOrder) {
     // Byte order of code page 932: 'A' 41, 'a' 61, 'b' 62, "あ" 82 A0,
     // half-width "ｱ" B1.

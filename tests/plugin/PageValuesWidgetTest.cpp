@@ -1,0 +1,363 @@
+// Values through the real pages on Qt's offscreen platform: a block loaded,
+// shown and registered without an edit comes back as the pages' rules give
+// it, every byte of its texts and command characters included; what the
+// user types is taken only when code page 932 holds it as it stands.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/PrintParameterBlock.h"
+#include "platform/CodePage.h"
+#include "platform/PrinterSystem.h"
+#include "plugin/pages/BlockText.h"
+#include "plugin/pages/DosPage.h"
+#include "plugin/pages/PreviewPage.h"
+#include "plugin/pages/WinPage.h"
+#include "plugin/ui/PageFactory.h"
+#include "tests/plugin/PageWidgetInput.h"
+#include "tests/support/QtApp.h"
+
+namespace {
+
+using namespace lanvex;
+using namespace lanvex_test;
+
+const auto* const g_gui = ::testing::AddGlobalTestEnvironment(new kit_test::ApplicationEnvironment);
+
+const char* const kPrinter = "P";
+const char* const kFaces[] = {"Vec", "明朝体", "ｺﾞｼｯｸ"};
+
+std::string Sjis(const char* utf8) {
+    return platform::Utf8ToCp932(utf8);
+}
+
+// The Windows-driver, DOS-driver and preview pages as the dialog makes
+// them, against one printer with a few faces.
+class PageValuesTest : public ::testing::Test {
+protected:
+    PageValuesTest() {
+        platform::SetPrinters(&printers);
+        printers.printers = {{kPrinter, "Maker Model", "usb://P", ""}};
+        std::vector<platform::PrinterFont> fonts;
+        for (const char* face : kFaces) {
+            fonts.push_back({Sjis(face), platform::FontKind::TrueType});
+        }
+        printers.details[kPrinter].fonts = fonts;
+    }
+    ~PageValuesTest() override {
+        pages.clear();
+        platform::SetPrinters(nullptr);
+    }
+
+    ui::PageWidget& Page(PageKind kind) {
+        for (std::size_t i = 0; i < std::size(kPages); ++i) {
+            if (kPages[i]->kind == kind) {
+                return *pages[i];
+            }
+        }
+        std::abort();
+    }
+
+    // The dialog opened on `block`: each page's state loaded from it, the
+    // page made and filled. Without a block, the pages show their defaults.
+    void Open(PrintParameterBlock* block) {
+        pages.clear();
+        std::string printer = kPrinter;
+        for (const PageOperations* ops : kPages) {
+            ops->applyDefaults();
+            if (block) {
+                ops->load(printer, *block);
+            }
+            pages.push_back(ui::MakePage(*ops));
+            ASSERT_EQ(ops->fill(*pages.back(), printer), kPageOk);
+        }
+    }
+
+    // The register button: every page read, and only when all pass, stored
+    // in the dialog's order. The first failure as (result, focus).
+    std::pair<int, int> Register(PrintParameterBlock& block) {
+        for (std::size_t i = 0; i < std::size(kPages); ++i) {
+            int focus = 0;
+            if (const int r = kPages[i]->read(*pages[i], kPrinter, focus); r != kPageOk) {
+                return {r, focus};
+            }
+        }
+        for (const PageOperations* ops : kPages) {
+            ops->store(block);
+        }
+        return {kPageOk, 0};
+    }
+
+    static constexpr const PageOperations* kPages[] = {&kWinPageOperations, &kDosPageOperations,
+                                                       &kPreviewPageOperations};
+    platform::ListedPrinterSystem printers;
+    std::vector<std::unique_ptr<ui::PageWidget>> pages;
+};
+
+std::string Hex(std::string_view bytes) {
+    std::string out;
+    char b[4];
+    for (unsigned char c : bytes) {
+        std::snprintf(b, sizeof b, "%02X ", c);
+        out += b;
+    }
+    return out;
+}
+
+std::string Dump(const PrintParameterBlock& block) {
+    std::string out;
+    for (std::size_t at = 0; at < ppb::kKnownEnd; at += 32) {
+        char head[8];
+        std::snprintf(head, sizeof head, "%4zu: ", at);
+        out += head + Hex(block.Bytes(at, std::min<std::size_t>(32, ppb::kKnownEnd - at))) + "\n";
+    }
+    return out;
+}
+
+// A block of random bytes, with the numbers the pages check at a commit
+// kept to values they pass (each with the empty field, -1, among them), so
+// that an unedited commit goes through. Texts end at a random length in
+// their field, with random bytes before and after the terminator.
+class RandomBlocks {
+public:
+    explicit RandomBlocks(unsigned seed) : m_rng(seed) {}
+
+    PrintParameterBlock Next() {
+        PrintParameterBlock b;
+        for (std::size_t i = 0; i < b.size(); ++i) {
+            b.data()[i] = static_cast<unsigned char>(Between(0, 255));
+        }
+        const int16_t modes[] = {3, 5, 6, 0, static_cast<int16_t>(Between(-32768, 32767))};
+        b.Set(ppb::Mode, Pick(modes));
+        const int16_t type = Between(0, 3) == 3 ? static_cast<int16_t>(Between(-32768, 32767))
+                                                : static_cast<int16_t>(Between(0, 2));
+        b.Set(ppb::CharType, type);
+        // Pica has pitch 4; the DOS page takes 0 to 4, the line feed 0 to 40.
+        b.Set(ppb::CharPitchNum, type == 0 ? int16_t{4} : Number(4));
+        b.Set(ppb::FormHeightNum, Number(40));
+        b.Set(ppb::CharHeightNum, Number(32767));
+        b.Set(ppb::CharWidthNum, Number(32767));
+        for (BlockNumber<int16_t> den :
+             {ppb::CharHeightDen, ppb::CharPitchDen, ppb::FormHeightDen}) {
+            const int16_t dens[] = {-1,   1,   10,   100,
+                                    1000, 120, 160,  180,
+                                    360,  720, 1440, static_cast<int16_t>(Between(-32768, 32767))};
+            b.Set(den, Pick(dens));
+        }
+        for (BlockText font :
+             {ppb::FontName0, ppb::FontName1, ppb::FontName2, ppb::FontName3, ppb::BoldName}) {
+            if (Between(0, 1) == 0) {
+                PutBlockText(b, font, Sjis(kFaces[Between(0, std::size(kFaces) - 1)]));
+            } else {
+                EndText(b, font, font.size);  // now and then with no terminator at all
+            }
+        }
+        EndText(b, ppb::TevixFile, kTevixFileMax);
+        b.Set(ppb::PageLayout, Between(-2, 4));
+        b.Set(ppb::ZoomKind, Between(-2, 6));
+        b.Set(ppb::ZoomPercent, Number(32767));
+        b.Set(ppb::StartPageNo, Number(32767));
+        b.Set(ppb::PageFit, Between(-2, 4));
+        b.Set(ppb::DivisionSize, Number(32767));
+        EndText(b, ppb::OutputFolder, kOutputFolderMax);
+        return b;
+    }
+
+private:
+    int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_rng); }
+    template <class T, std::size_t N>
+    T Pick(const T (&values)[N]) {
+        return values[Between(0, N - 1)];
+    }
+    // -1 (an empty field), 0 to `high`, or its ends.
+    int16_t Number(int high) {
+        const int16_t values[] = {-1, 0, static_cast<int16_t>(high),
+                                  static_cast<int16_t>(Between(0, high))};
+        return Pick(values);
+    }
+    // A terminator after at most `maxLength` non-zero bytes; none when
+    // `maxLength` is the field's size and the draw takes all of it.
+    void EndText(PrintParameterBlock& b, BlockText f, std::size_t maxLength) {
+        const std::size_t length = Between(0, static_cast<int>(maxLength));
+        unsigned char* p = b.data() + f.offset;
+        for (std::size_t i = 0; i < length; ++i) {
+            p[i] = static_cast<unsigned char>(Between(1, 255));
+        }
+        if (length < f.size) {
+            p[length] = 0;
+        }
+    }
+
+    std::mt19937 m_rng;
+};
+
+int32_t Yes(int32_t v) {
+    return v != 0 ? 1 : 0;
+}
+
+// What registering `b` without an edit makes of it, by the pages' rules.
+PrintParameterBlock Registered(const PrintParameterBlock& b) {
+    PrintParameterBlock e = b;
+    // Check boxes store 1 for any value that ticks them.
+    for (BlockNumber<int32_t> f : {ppb::EscCommand, ppb::BackPrint, ppb::Message, ppb::DeleteFlat,
+                                   ppb::ExitEsc, ppb::TextPrint, ppb::TextPreview}) {
+        e.Set(f, Yes(b.Get(f)));
+    }
+    e.Set(ppb::PrintDialog, static_cast<int16_t>(Yes(b.Get(ppb::PrintDialog))));
+    for (BlockNumber<uint8_t> f :
+         {ppb::Preview, ppb::NoPrint, ppb::NoDialog, ppb::Thumbnail, ppb::MenuBar, ppb::ToolBar,
+          ppb::StatusBar, ppb::Flat, ppb::PageSize, ppb::AutoDirection}) {
+        e.Set(f, static_cast<uint8_t>(Yes(b.Get(f))));
+    }
+    // Any mode but millimetre and inch is the DOS-compatible unit.
+    const int16_t mode = b.Get(ppb::Mode);
+    const int unit = mode == 3 ? 0 : mode == 5 ? 1 : 2;
+    e.Set(ppb::Mode, unit == 0 ? int16_t{3} : unit == 1 ? int16_t{5} : int16_t{6});
+    e.Set(ppb::UnitScale, unit == 0 ? int16_t{100} : unit == 1 ? int16_t{1000} : int16_t{1440});
+    e.Set(ppb::CharOrigin, static_cast<int16_t>(b.Get(ppb::CharOrigin) == 0 ? 0 : 1));
+    // An empty number field (-1) is registered as 0.
+    for (BlockNumber<int16_t> f : {ppb::CharHeightNum, ppb::CharWidthNum, ppb::CharPitchNum,
+                                   ppb::FormHeightNum, ppb::DivisionSize}) {
+        if (b.Get(f) == -1) {
+            e.Set(f, 0);
+        }
+    }
+    for (BlockNumber<int32_t> f : {ppb::ZoomPercent, ppb::StartPageNo}) {
+        if (b.Get(f) == -1) {
+            e.Set(f, 0);
+        }
+    }
+    // A denominator the unit's list lacks registers as the list's fallback.
+    const std::vector<int16_t> lists[] = {
+        {1, 10, 100}, {1, 10, 100, 1000}, {120, 160, 180, 360, 720, 1440}};
+    const int16_t fallback[] = {10, 100, 1440};
+    for (BlockNumber<int16_t> f : {ppb::CharHeightDen, ppb::CharPitchDen, ppb::FormHeightDen}) {
+        const int16_t v = b.Get(f);
+        const auto& list = lists[unit];
+        if (v != -1 && std::find(list.begin(), list.end(), v) == list.end()) {
+            e.Set(f, fallback[unit]);
+        }
+    }
+    // A face the printer lacks shows the placeholder, which stands for the
+    // printer's current font: an empty name.
+    for (BlockText f :
+         {ppb::FontName0, ppb::FontName1, ppb::FontName2, ppb::FontName3, ppb::BoldName}) {
+        const std::string name = b.Text(f);
+        bool offered = false;
+        for (const char* face : kFaces) {
+            offered = offered || (name.size() < f.size && name == Sjis(face));
+        }
+        if (!offered) {
+            PutBlockText(e, f, "");
+        }
+    }
+    // A list index the list lacks registers as no selection.
+    const std::pair<BlockNumber<int32_t>, int32_t> lists32[] = {
+        {ppb::PageLayout, 2}, {ppb::ZoomKind, 4}, {ppb::PageFit, 2}};
+    for (const auto& [f, last] : lists32) {
+        if (b.Get(f) < 0 || b.Get(f) > last) {
+            e.Set(f, -1);
+        }
+    }
+    return e;
+}
+
+TEST_F(PageValuesTest, AnUneditedRegisterGivesBackTheBlockAsThePagesRulesHaveIt) {
+    RandomBlocks random(20240611);
+    // Every byte value in each command character, and in random texts.
+    for (int round = 0; round < 256; ++round) {
+        PrintParameterBlock block = random.Next();
+        block.Set(ppb::EscapeChar, static_cast<uint8_t>(round));
+        block.Set(ppb::FsChar, static_cast<uint8_t>(255 - round));
+        const PrintParameterBlock before = block;
+        Open(&block);
+        ASSERT_EQ(Register(block), std::make_pair(kPageOk, 0)) << Dump(before);
+
+        const PrintParameterBlock expected = Registered(before);
+        for (const ppb::Extent& f : ppb::kLayout) {
+            ASSERT_EQ(Hex(block.Bytes(f.offset, f.size)), Hex(expected.Bytes(f.offset, f.size)))
+                << "the field at " << f.offset << " of the block\n"
+                << Dump(before);
+        }
+        ASSERT_EQ(Hex(block.Bytes(ppb::kKnownEnd, block.size() - ppb::kKnownEnd)),
+                  Hex(before.Bytes(ppb::kKnownEnd, block.size() - ppb::kKnownEnd)));
+    }
+}
+
+TEST_F(PageValuesTest, TypedTextIsTakenOnlyWhenCodePage932HoldsItAsItStands) {
+    struct Case {
+        PageKind page;
+        int id;
+        const char* typed;  // UTF-8
+        int result;         // of the register
+        BlockText field{};  // where a taken text goes
+        const char* stored = "";
+    };
+    const BlockText kEsc{ppb::EscapeChar.offset, 1};
+    const Case cases[] = {
+        // No code at all, or a code that reads back as another character
+        // (U+301C, the wave dash, as U+FF5E): the field is refused.
+        {kDosPage, kDosTevixFile, "/data/café€.dat", kPageNotNumber},
+        {kDosPage, kDosTevixFile, "/data/한.dat", kPageNotNumber},
+        {kDosPage, kDosTevixFile, "/data/a\u301Cb.dat", kPageNotNumber},
+        {kPreviewPage, kOutputFolderEdit, "/tmp/café/out", kPageNotNumber},
+        {kPreviewPage, kOutputFolderEdit, "/tmp/\u301C", kPageNotNumber},
+        {kDosPage, kDosEscapeChar, "é", kPageNotNumber},
+        {kDosPage, kDosFsChar, "€", kPageNotNumber},
+        {kWinPage, kWinEscapeChar, "한", kPageNotNumber},
+        {kWinPage, kWinFsChar, "\u301C", kPageNotNumber},
+        {kDosPage, kDosCodeText, "é", kPageNotNumber},
+        {kDosPage, kDosCodeText, "f04€", kPageNotNumber},
+        // What code page 932 holds is stored as its bytes.
+        {kDosPage, kDosTevixFile, "/data/外字～.dat", kPageOk, ppb::TevixFile, "/data/外字～.dat"},
+        {kPreviewPage, kOutputFolderEdit, "/tmp/出力/ｶﾅ", kPageOk, ppb::OutputFolder,
+         "/tmp/出力/ｶﾅ"},
+        // The DOS page's command characters are the ones that remain.
+        {kDosPage, kDosEscapeChar, "ｱ", kPageOk, kEsc, "ｱ"},
+        {kDosPage, kDosCodeText, "Ｆ０４０", kPageOutOfRange},  // held, but no hex digits
+    };
+    PrintParameterBlock block;
+    block.Set(ppb::CharPitchNum, 4);    // pica's pitch
+    block.Set(ppb::TevixCode, 0x1234);  // a given code: 611 is enabled
+    block.Set(ppb::EscapeChar, 0x81);
+    PutBlockText(block, ppb::TevixFile, "/data/gaiji.dat");
+    PutBlockText(block, ppb::OutputFolder, "/tmp/out");
+    // The pages' own rules, once, so that only the typed text differs.
+    Open(&block);
+    ASSERT_EQ(Register(block).first, kPageOk);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " into " + std::to_string(c.id));
+        PrintParameterBlock edited = block;
+        Open(&edited);
+        ui::PageWidget& page = Page(c.page);
+        page.show();
+        QApplication::setActiveWindow(&page);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+        Click(page.Control(c.id));
+        ASSERT_TRUE(page.Control(c.id)->hasFocus());
+        Press(&page, Qt::Key_A, Qt::ControlModifier);
+        Press(&page, Qt::Key_Delete);
+        TypeText(QString::fromUtf8(c.typed));
+        page.hide();
+
+        const auto [result, focus] = Register(edited);
+        EXPECT_EQ(result, c.result);
+        if (result != kPageOk) {
+            EXPECT_EQ(focus, c.id);
+            EXPECT_EQ(Hex(edited.Bytes(0, edited.size())), Hex(block.Bytes(0, block.size())));
+            continue;
+        }
+        const std::string stored = Sjis(c.stored);
+        EXPECT_EQ(Hex(edited.Bytes(c.field.offset, stored.size())), Hex(stored));
+    }
+}
+
+}  // namespace
