@@ -153,6 +153,25 @@ UpDownArrows::UpDownArrows(QWidget* parent)
     connect(m_down, &QToolButton::clicked, this, [this] { Step(false); });
 }
 
+void UpDownArrows::Attach(QLineEdit* buddy) {
+    if (m_buddy != nullptr) {
+        disconnect(m_buddy, nullptr, this, nullptr);
+    }
+    m_buddy = buddy;
+    if (buddy == nullptr) {
+        return;
+    }
+    Follow(buddy->text());
+    connect(buddy, &QLineEdit::textChanged, this, &UpDownArrows::Follow);
+}
+
+void UpDownArrows::Follow(const QString& text) {
+    int position = 0;
+    if (ParseNumber(text, position)) {
+        m_position = std::clamp(position, std::min(m_low, m_high), std::max(m_low, m_high));
+    }
+}
+
 void UpDownArrows::SetRange(int low, int high) {
     m_low = low;
     m_high = high;

@@ -59,14 +59,15 @@ private:
 
 // Up and down arrows beside a buddy edit. An arrow steps the number in the
 // buddy by one within the range and writes it back as a plain number; the
-// arrow towards `high` is "up". A buddy whose text is not a number steps
-// from the last position written.
+// arrow towards `high` is "up". The position follows every number the buddy
+// shows, whoever writes it, so a buddy whose text is not a number ("18x")
+// steps from the last number it showed (18), not from 0.
 class UpDownArrows final : public QWidget {
     Q_OBJECT
 public:
     explicit UpDownArrows(QWidget* parent);
 
-    void Attach(QLineEdit* buddy) { m_buddy = buddy; }
+    void Attach(QLineEdit* buddy);
     QLineEdit* Buddy() const { return m_buddy; }
     void SetRange(int low, int high);
     int Low() const { return m_low; }
@@ -80,6 +81,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void Follow(const QString& text);
+
     QLineEdit* m_buddy = nullptr;
     QToolButton* m_up;
     QToolButton* m_down;

@@ -1,12 +1,14 @@
 // Values through the real pages on Qt's offscreen platform: a block loaded,
 // shown and registered without an edit comes back as the pages' rules give
 // it, every byte of its texts and command characters included; what the
-// user types is taken only when code page 932 holds it as it stands.
+// user types is taken only when code page 932 holds it as it stands; and the
+// up-down arrows step from the number their edit shows.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -20,6 +22,7 @@
 #include "plugin/pages/DosPage.h"
 #include "plugin/pages/PreviewPage.h"
 #include "plugin/pages/WinPage.h"
+#include "plugin/ui/ControlWidgets.h"
 #include "plugin/ui/PageFactory.h"
 #include "tests/plugin/PageWidgetInput.h"
 #include "tests/support/QtApp.h"
@@ -357,6 +360,35 @@ TEST_F(PageValuesTest, TypedTextIsTakenOnlyWhenCodePage932HoldsItAsItStands) {
         }
         const std::string stored = Sjis(c.stored);
         EXPECT_EQ(Hex(edited.Bytes(c.field.offset, stored.size())), Hex(stored));
+    }
+}
+
+TEST_F(PageValuesTest, UpDownsStepFromTheNumberTheirEditShows) {
+    struct Case {
+        PageKind page;
+        int edit;
+        int upDown;
+        const char* shown;
+        const char* afterUp;
+    };
+    const Case cases[] = {
+        {kWinPage, kWinHeightNum, kWinHeightSpin, "18", "19"},
+        {kWinPage, kWinWidthNum, kWinWidthSpin, "9", "10"},
+        {kWinPage, kWinFormNum, kWinFormSpin, "20", "21"},
+        {kDosPage, kDosFormHeight, kDosSpinForm, "20", "21"},
+        {kDosPage, kDosPitch, kDosSpinPitch, "4", "4"},  // held at the top of 0..4
+    };
+    Open(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        ui::PageWidget& page = Page(c.page);
+        auto* edit = qobject_cast<QLineEdit*>(page.Control(c.edit));
+        ASSERT_EQ(page.Text(c.edit), c.shown);
+        // A stray character, as pasted: the edit holds no number now.
+        edit->end(false);
+        edit->insert("x");
+        qobject_cast<ui::UpDownArrows*>(page.Control(c.upDown))->UpButton()->click();
+        EXPECT_EQ(page.Text(c.edit), c.afterUp);
     }
 }
 
