@@ -8,6 +8,7 @@
 #include "platform/CodePage.h"
 #include "platform/PrinterSystem.h"
 #include "plugin/NameTables.h"
+#include "plugin/pages/BlockText.h"
 #include "plugin/pages/FieldOperations.h"
 #include "plugin/pages/HelpTables.h"
 #include "plugin/pages/PrinterEntries.h"
@@ -40,11 +41,53 @@ std::string CurrentBinItem() {
     return platform::Utf8ToCp932(kCurrentBinItem);
 }
 
-// A driver's name as its slot holds it: whole when it fits, else cut to the
-// slot on a character boundary. Matching, showing and storing all use this
-// one form, so a name that fills its slot is still found again.
-std::string SlotName(const std::string& name, std::size_t slot) {
+// A driver's name as the block's slot holds it: whole when it fits, else
+// cut to the slot on a character boundary. Only the block gets this form;
+// the page shows, selects and reads every name whole.
+std::string SlotName(std::string_view name, std::size_t slot) {
     return platform::Cp932Cut(name, slot);
+}
+
+// The paper a name from the block chooses, as an index into `papers`, or -1.
+// The block holds a name cut to its slot, so every paper whose name cuts to
+// it is a candidate: two long names that differ only past the slot both
+// are. The one whose code the block holds wins, then one named exactly so,
+// then the first.
+int PaperOfBlockName(const std::vector<platform::PaperInfo>& papers, std::string_view name,
+                     int16_t code) {
+    int first = -1;
+    int exact = -1;
+    for (std::size_t i = 0; i < papers.size(); ++i) {
+        const platform::PaperInfo& p = papers[i];
+        if (SlotName(p.name, kPaperNameSlot) != name) {
+            continue;
+        }
+        if (p.code == code) {
+            return static_cast<int>(i);
+        }
+        if (exact < 0 && p.name == name) {
+            exact = static_cast<int>(i);
+        }
+        if (first < 0) {
+            first = static_cast<int>(i);
+        }
+    }
+    return exact >= 0 ? exact : first;
+}
+
+// The code of the list item the user sees chosen: each item carries its
+// code, so two items whose names begin alike still give their own. The
+// first item, the printer's own choice, and no selection give 0.
+int16_t ChosenCode(const PageControls& page, int list) {
+    const int index = page.Selection(list);
+    return index > 0 ? static_cast<int16_t>(page.ItemData(list, index)) : 0;
+}
+
+// Adds the printer's names to a list after its first item, each with its code.
+void AddNamedItems(PageControls& page, int list, const std::vector<platform::PaperInfo>& items) {
+    for (const platform::PaperInfo& item : items) {
+        page.SetItemData(list, page.AddItem(list, item.name), item.code);
+    }
 }
 
 // A code from a name table, or else the text's leading number.
@@ -173,42 +216,34 @@ int Fill(PageControls& page, const std::string& printer) {
     if (!caps || !caps->papers) {
         return kPageSystemFailure;
     }
-    std::vector<platform::PaperInfo> papers = *caps->papers;
-    for (platform::PaperInfo& p : papers) {
-        p.name = SlotName(p.name, kPaperNameSlot);
-    }
+    const std::vector<platform::PaperInfo>& papers = *caps->papers;
     page.AddItem(kPaperList, CurrentPaperItem());
-    for (const platform::PaperInfo& p : papers) {
-        page.AddItem(kPaperList, p.name);
-    }
+    AddNamedItems(page, kPaperList, papers);
 
+    // The paper to show, as an index into `papers`: the one chosen by name
+    // when it is listed, so that another paper with the same code (drivers
+    // give one code to all their own sizes) cannot take its place;
+    // otherwise the first of its code.
+    int shown = -1;
     if (s.PaperSizeName == 1) {
-        if (const int r = FindPaperCode(page, printer, std::string_view(s.PaperName)); r < 0) {
-            return r;
-        }
+        shown = PaperOfBlockName(papers, s.PaperName, s.PaperSize);
+        s.PaperSize = shown >= 0 ? papers[shown].code : 0;
     } else {
         s.PaperName = CurrentPaperItem();
+    }
+    if (shown < 0) {
+        const auto it =
+            std::find_if(papers.begin(), papers.end(),
+                         [&](const platform::PaperInfo& p) { return p.code == s.PaperSize; });
+        shown = it == papers.end() ? -1 : static_cast<int>(it - papers.begin());
     }
 
     page.SetText(kLengthEdit, "");
     page.SetText(kWidthEdit, "");
-    // The paper to show: the one chosen by name when it is listed, so that
-    // another paper with the same code (drivers give one code to all their
-    // own sizes) cannot take its place; otherwise the first of its code.
-    auto shown = papers.end();
-    if (s.PaperSizeName == 1) {
-        shown = std::find_if(papers.begin(), papers.end(), [&](const platform::PaperInfo& p) {
-            return p.name == s.PaperName && p.code == s.PaperSize;
-        });
-    }
-    if (shown == papers.end()) {
-        shown = std::find_if(papers.begin(), papers.end(),
-                             [&](const platform::PaperInfo& p) { return p.code == s.PaperSize; });
-    }
     bool sizeEdits = false;
-    if (shown != papers.end()) {
-        s.PaperName = shown->name;
-        if (shown->code == 256) {
+    if (shown >= 0) {
+        s.PaperName = papers[shown].name;
+        if (papers[shown].code == 256) {
             if (SetUserSizeRanges(page, printer) < 0) {
                 return kPageSystemFailure;
             }
@@ -235,21 +270,13 @@ int Fill(PageControls& page, const std::string& printer) {
 
     // A printer without sources (or whose sources cannot be had) shows only
     // the printer's own choice.
-    std::vector<platform::SourceInfo> sources = Sources(caps);
-    for (platform::SourceInfo& b : sources) {
-        b.name = SlotName(b.name, kBinNameSlot);
-    }
+    const std::vector<platform::SourceInfo> sources = Sources(caps);
     page.AddItem(kBinList, CurrentBinItem());
-    for (const platform::SourceInfo& b : sources) {
-        page.AddItem(kBinList, b.name);
-    }
-    s.BinName = CurrentBinItem();
-    for (const platform::SourceInfo& b : sources) {
-        if (b.code == s.Bin) {
-            s.BinName = b.name;
-            break;
-        }
-    }
+    AddNamedItems(page, kBinList, sources);
+    const auto bin = std::find_if(sources.begin(), sources.end(),
+                                  [&](const platform::SourceInfo& b) { return b.code == s.Bin; });
+    const int binShown = bin == sources.end() ? -1 : static_cast<int>(bin - sources.begin());
+    s.BinName = binShown >= 0 ? bin->name : CurrentBinItem();
 
     page.SetRange(kCopiesUpDown, 0, MaxCopies(caps));
 
@@ -262,8 +289,15 @@ int Fill(PageControls& page, const std::string& printer) {
     }
     ShowPositive(page, kCopiesEdit, s.Copy);
 
-    SelectComboText(page, kPaperList, s.PaperName);
-    SelectComboText(page, kBinList, s.BinName);
+    // The printer's own items are selected by position, never by text: two
+    // names may be the same. Without one the paper list shows the
+    // placeholder, or nothing for a name this printer does not list.
+    if (shown >= 0) {
+        page.Select(kPaperList, shown + 1);
+    } else {
+        SelectComboText(page, kPaperList, s.PaperName);
+    }
+    page.Select(kBinList, binShown + 1);
 
     page.SetChecked(kMarginCheck, s.MarginOn == 1);
     for (std::size_t i = 0; i < 4; ++i) {
@@ -289,18 +323,12 @@ int Read(PageControls& page, const std::string& printer, int& focus) {
         }
     }
 
-    s.BinName = ReadTextField(page, kBinList, kBinNameSlot);
+    s.BinName = page.Text(kBinList);
     focus = kBinList;
     const std::optional<platform::PrinterCapabilities> caps =
         platform::Printers().Capabilities(printer);
-    s.Bin = 0;
-    // The placeholder is no source's name and reads as 0.
-    for (const platform::SourceInfo& b : Sources(caps)) {
-        if (SlotName(b.name, kBinNameSlot) == s.BinName) {
-            s.Bin = b.code;
-            break;
-        }
-    }
+    // The placeholder is no source and reads as 0.
+    s.Bin = ChosenCode(page, kBinList);
 
     focus = kCopiesEdit;
     if (!ReadNumberField(page, kCopiesEdit, s.Copy)) {
@@ -362,19 +390,30 @@ int Read(PageControls& page, const std::string& printer, int& focus) {
 
 int FindCode(PageControls& page, const std::string& printer, std::optional<std::string_view> name) {
     PaperPageState& s = PaperPage();
-    s.PaperName = name ? platform::Cp932Cut(*name, kPaperNameSlot)
-                       : ReadTextField(page, kPaperList, kPaperNameSlot);
+    // The code the block holds decides between papers its name fits.
+    const int16_t blockCode = s.PaperSize;
+    const int index = page.Selection(kPaperList);
+    if (name) {
+        s.PaperName = std::string(*name);
+    } else if (index >= 0) {
+        s.PaperName = page.ItemText(kPaperList, index);
+    }
+    // Without a selection the name stays as it came: a paper chosen by a
+    // name this printer does not list is not lost to an empty one.
     const std::optional<platform::PrinterCapabilities> caps =
         platform::Printers().Capabilities(printer);
     if (!caps || !caps->papers) {
         return kPageSystemFailure;
     }
-    s.PaperSize = 0;
-    for (const platform::PaperInfo& p : *caps->papers) {
-        if (SlotName(p.name, kPaperNameSlot) == s.PaperName) {
-            s.PaperSize = p.code;
-            break;
-        }
+    if (!name) {
+        s.PaperSize = ChosenCode(page, kPaperList);
+        return kPageOk;
+    }
+    const std::vector<platform::PaperInfo>& papers = *caps->papers;
+    const int found = PaperOfBlockName(papers, s.PaperName, blockCode);
+    s.PaperSize = found >= 0 ? papers[found].code : 0;
+    if (found >= 0) {
+        s.PaperName = papers[found].name;
     }
     return kPageOk;
 }
@@ -502,11 +541,10 @@ void StorePaperPage(PrintParameterBlock& block) {
 
     if (s.PaperSizeName == 1) {
         block.Set(ppb::PaperSizeName, 1);
-        // The name and its terminator only; the name is never longer than a
-        // driver's slot, far inside the field.
+        // The name cut to a driver's slot, with its terminator only; the
+        // page itself keeps the name whole.
         static_assert(kPaperNameSlot < ppb::PaperName.size);
-        std::memcpy(block.data() + ppb::PaperName.offset, s.PaperName.c_str(),
-                    s.PaperName.size() + 1);
+        PutBlockText(block, ppb::PaperName, SlotName(s.PaperName, kPaperNameSlot));
         s.PaperSize = -1;
     } else {
         block.Set(ppb::PaperSizeName, 0);

@@ -20,11 +20,11 @@
 namespace lanvex {
 
 // A driver lists each paper name in a slot of 64 bytes and each source
-// name in one of 24; a name that fills its slot has no room for a
-// terminator. The page holds such names whole, cut to the slot on a
-// character boundary and never beyond it.
+// name in one of 24; the print service's names may be longer. The page
+// holds, shows and selects every name whole and chooses by code, so names
+// that begin alike stay apart. Only the paper name written to the block is
+// cut to its slot, on a character boundary.
 inline constexpr std::size_t kPaperNameSlot = 64;
-inline constexpr std::size_t kBinNameSlot = 24;
 
 // Zero until the defaults are first applied. In the state, 0 and -1 both
 // mean "the printer's current setting" for PaperSize, Bin, Orientation and
@@ -33,13 +33,13 @@ inline constexpr std::size_t kBinNameSlot = 24;
 struct PaperPageState {
     int16_t PaperSize = 0;      // 256 a user size, 0 the printer's current paper
     int32_t PaperSizeName = 0;  // 1: the paper is chosen by PaperName
-    std::string PaperName;      // CP932, at most kPaperNameSlot bytes
+    std::string PaperName;      // CP932, whole; the block gets it cut to kPaperNameSlot
     int32_t UserDef = 0;
     int16_t UserLength = 0;
     int16_t UserWidth = 0;
     int16_t Orientation = 0;  // 1 portrait, 2 landscape
     int16_t Bin = 0;
-    std::string BinName;  // CP932, at most kBinNameSlot bytes
+    std::string BinName;  // CP932, whole
     int16_t Copy = 0;
     int32_t MarginOn = 0;
     int16_t MarginTop = 0;
@@ -171,9 +171,12 @@ int FillPaperPage(PageControls& page, const std::string& printer);
 // names the control to focus.
 int ReadPaperPage(PageControls& page, const std::string& printer, int& focus);
 
-// PaperName := `name`, or without one the paper list's current text; then
-// PaperSize := the code of the printer's first paper of that name, 0 when
-// it lists none. 0, -1 (the printer's papers cannot be had) or -2.
+// With `name` (one the block holds, cut to its slot): PaperSize := the code
+// of the printer's paper of that name, 0 when it lists none; where several
+// names begin with it, the one whose code PaperSize holds. Without a name:
+// the paper list's chosen item gives its whole name and its code (0 for the
+// printer's own choice; no selection keeps PaperName). 0, -1 (the printer's
+// papers cannot be had) or -2.
 int FindPaperCode(PageControls& page, const std::string& printer,
                   std::optional<std::string_view> name = std::nullopt);
 

@@ -26,6 +26,7 @@ using lanvex_test::FakePageControls;
 
 const std::string kAcme = "Acme";    // testprinter.ppd: sources, 50 copies, custom sizes
 const std::string kPlain = "Plain";  // plain.ppd: no sources, no custom size
+const std::string kForms = "Forms";  // longnames.ppd: names alike in their first 64 and 24 bytes
 
 std::string Sj(const char* utf8) {
     return platform::Utf8ToCp932(utf8);
@@ -62,6 +63,7 @@ protected:
         }
         // The last queue added is the default.
         s_ready = s_scheduler->AddQueue(kPlain, Ppd("plain.ppd")) &&
+                  s_scheduler->AddQueue(kForms, Ppd("longnames.ppd")) &&
                   s_scheduler->AddQueue(kAcme, Ppd("testprinter.ppd"));
         s_scheduler->SetClientEnvironment();
     }
@@ -253,6 +255,44 @@ TEST_F(PaperPageOnPrintService, APaperChosenByNameIsStoredByNameAndSelectedAgain
     LoadPaperPage(printer, block);
     ASSERT_EQ(FillPaperPage(page, kPlain), 0);
     EXPECT_EQ(page.Selection(kPaperList), -1);
+}
+
+TEST_F(PaperPageOnPrintService, NamesAlikeInTheirFirstBytesKeepTheirOwnCodes) {
+    const std::string form = "Continuous Form Paper Fed Long Edge First From The Tractor Unit ";
+    ASSERT_EQ(form.size(), 64u);
+    struct Case {
+        int16_t paper;  // -1: the queue's default, FormWide
+        int16_t bin;    // -1: the queue's default, Cassette2
+        int16_t storedPaper;
+        int16_t storedBin;
+        std::string paperShown;
+        const char* binShown;
+    };
+    const Case cases[] = {
+        {-1, -1, 258, 257, form + "Wide", "Optional Paper Cassette 2"},
+        {257, 256, 257, 256, form + "Narrow", "Optional Paper Cassette 1"},
+        {258, 257, 258, 257, form + "Wide", "Optional Paper Cassette 2"},
+    };
+    for (const Case& c : cases) {
+        // Load, fill, read and store with nothing touched between them.
+        PrintParameterBlock block = UnsetBlock();
+        block.Set(ppb::PaperSize, c.paper);
+        block.Set(ppb::Bin, c.bin);
+        std::string printer = kForms;
+        LoadPaperPage(printer, block);
+        ASSERT_EQ(FillPaperPage(page, kForms), 0);
+        EXPECT_EQ(Selected(kPaperList), c.paperShown) << c.paper;
+        EXPECT_EQ(Selected(kBinList), c.binShown) << c.bin;
+        ASSERT_EQ(Read(kForms), 0);
+        StorePaperPage(block);
+        EXPECT_EQ(block.Get(ppb::PaperSize), c.storedPaper) << c.paper;
+        EXPECT_EQ(block.Get(ppb::Bin), c.storedBin) << c.bin;
+    }
+    EXPECT_EQ(page.Items(kPaperList),
+              (std::vector<std::string>{kCurrentPaper, "A4", form + "Narrow", form + "Wide"}));
+    EXPECT_EQ(page.Items(kBinList),
+              (std::vector<std::string>{kCurrentBin, "Tray 1", "Optional Paper Cassette 1",
+                                        "Optional Paper Cassette 2"}));
 }
 
 TEST_F(PaperPageOnPrintService, AQueueWithoutSourcesOffersOnlyTheCurrentMethod) {

@@ -511,11 +511,16 @@ TEST_F(PaperPageFixture, APaperChosenByNameIsFoundAgainEvenWhenItSharesItsCode) 
     lanvex::StorePaperPage(block);
     EXPECT_EQ(block.Text(ppb::PaperName), Sj("封筒"));
 
-    // A printer that does not list it shows no selection.
+    // A printer that does not list it shows no selection, and registering
+    // it untouched gives the name back rather than an empty one.
     printer = "P3";
     lanvex::LoadPaperPage(printer, block);
     ASSERT_EQ(lanvex::FillPaperPage(page, "P3"), 0);
     EXPECT_EQ(page.Selection(lanvex::kPaperList), -1);
+    ASSERT_EQ(Read("P3"), 0);
+    lanvex::StorePaperPage(block);
+    EXPECT_EQ(block.Get(ppb::PaperSizeName), 1);
+    EXPECT_EQ(block.Text(ppb::PaperName), Sj("封筒"));
 }
 
 TEST_F(PaperPageFixture, CopiesAreCheckedAgainstThePrintersLimit) {
@@ -676,38 +681,97 @@ TEST_F(PaperPageFixture, APrinterThatCannotBeReachedFailsTheFill) {
     EXPECT_EQ(focus, lanvex::kPaperList);
 }
 
-TEST_F(PaperPageFixture, NamesThatFillTheirSlotsAreHeldWhole) {
-    // 62 bytes and a double-byte character fill the 64-byte slot exactly;
-    // the driver's name goes on beyond it. 63 bytes and a double-byte
-    // character cannot be cut inside that character.
-    const std::string full = std::string(62, 'P') + Sj("用紙");
+// Names longer than the driver's slots: two papers alike in their first 64
+// bytes, one whose cut would fall inside a double-byte character, and two
+// sources alike in their first 24 bytes.
+class PaperPageLongNames : public PaperPageFixture {
+protected:
+    PaperPageLongNames() {
+        printers.details["P1"].capabilities.papers =
+            std::vector<PaperInfo>{{"A4", 9}, {alike + "1", 300}, {alike + "2", 301}, {odd, 302}};
+        printers.details["P1"].capabilities.sources = std::vector<PaperInfo>{
+            {"Optional Paper Cassette 1", 256}, {"Optional Paper Cassette 2", 257}};
+    }
+    // 62 bytes and a double-byte character fill the 64-byte slot.
+    const std::string alike = std::string(62, 'P') + Sj("用");
     const std::string odd = std::string(63, 'Q') + Sj("用");
-    const std::string source = std::string(22, 'S') + Sj("段トレイ");
-    printers.details["P1"].capabilities.papers =
-        std::vector<PaperInfo>{{"A4", 9}, {full, 300}, {odd, 301}};
-    printers.details["P1"].capabilities.sources = std::vector<PaperInfo>{{source, 258}};
-    ASSERT_EQ(lanvex::FillPaperPage(page, "P1"), 0);
-    const std::string fullSlot = full.substr(0, 64);
+};
+
+TEST_F(PaperPageLongNames, EachPaperAndSourceKeepsItsCodeThroughAnUntouchedRegister) {
+    struct Case {
+        int16_t paper;
+        int16_t bin;
+        std::string paperShown;
+        const char* binShown;
+    };
+    const Case cases[] = {
+        {300, 256, alike + "1", "Optional Paper Cassette 1"},
+        {301, 257, alike + "2", "Optional Paper Cassette 2"},
+        {302, 257, odd, "Optional Paper Cassette 2"},
+    };
+    for (const Case& c : cases) {
+        PrintParameterBlock block = UnsetBlock();
+        block.Set(ppb::UserDef, 0);
+        block.Set(ppb::PaperSize, c.paper);
+        block.Set(ppb::Bin, c.bin);
+        std::string printer = "P1";
+        lanvex::LoadPaperPage(printer, block);
+        ASSERT_EQ(lanvex::FillPaperPage(page, "P1"), 0);
+        EXPECT_EQ(Selected(lanvex::kPaperList), c.paperShown) << c.paper;
+        EXPECT_EQ(Selected(lanvex::kBinList), c.binShown) << c.bin;
+        ASSERT_EQ(Read(), 0);
+        lanvex::StorePaperPage(block);
+        EXPECT_EQ(block.Get(ppb::PaperSize), c.paper);
+        EXPECT_EQ(block.Get(ppb::Bin), c.bin);
+    }
     EXPECT_EQ(page.Items(lanvex::kPaperList),
-              (std::vector<std::string>{kCurrentPaper, "A4", fullSlot, odd.substr(0, 63)}));
-    EXPECT_EQ(page.Items(lanvex::kBinList)[1], source.substr(0, 24));
+              (std::vector<std::string>{kCurrentPaper, "A4", alike + "1", alike + "2", odd}));
 
-    Click(lanvex::kPaperByNameCheck, true);
-    Choose(lanvex::kPaperList, fullSlot);
-    Choose(lanvex::kBinList, source.substr(0, 24));
+    // Chosen by the user, each gives its own code too.
+    Choose(lanvex::kPaperList, alike + "2");
+    Choose(lanvex::kBinList, "Optional Paper Cassette 2");
     ASSERT_EQ(Read(), 0);
-    EXPECT_EQ(PaperPage().PaperName, fullSlot);
-    EXPECT_EQ(PaperPage().PaperSize, 300);
-    EXPECT_EQ(PaperPage().Bin, 258);
-    PrintParameterBlock block = UnsetBlock();
-    lanvex::StorePaperPage(block);
-    EXPECT_EQ(block.Text(ppb::PaperName), fullSlot);
+    EXPECT_EQ(PaperPage().PaperSize, 301);
+    EXPECT_EQ(PaperPage().PaperName, alike + "2");
+    EXPECT_EQ(PaperPage().Bin, 257);
+}
 
-    std::string printer = "P1";
-    lanvex::LoadPaperPage(printer, block);
-    EXPECT_EQ(PaperPage().PaperName, fullSlot);
+TEST_F(PaperPageLongNames, OnlyTheNameInTheBlockIsCutAndTheBlocksCodeDecidesBetweenNames) {
     ASSERT_EQ(lanvex::FillPaperPage(page, "P1"), 0);
-    EXPECT_EQ(Selected(lanvex::kPaperList), fullSlot);
+    Click(lanvex::kPaperByNameCheck, true);
+    for (const std::string& name : {alike + "2", odd}) {
+        Choose(lanvex::kPaperList, name);
+        ASSERT_EQ(Read(), 0);
+        PrintParameterBlock block = UnsetBlock();
+        lanvex::StorePaperPage(block);
+        // Cut to the slot, and before a character the slot cannot hold whole.
+        const std::string cut = name == odd ? std::string(63, 'Q') : alike;
+        EXPECT_EQ(block.Text(ppb::PaperName), cut);
+
+        std::string printer = "P1";
+        lanvex::LoadPaperPage(printer, block);
+        ASSERT_EQ(lanvex::FillPaperPage(page, "P1"), 0);
+        if (name == odd) {
+            EXPECT_EQ(Selected(lanvex::kPaperList), odd);
+        }
+    }
+
+    // A block name both long papers begin with: the code the block holds
+    // chooses, else the first of them.
+    for (int16_t code : {int16_t{301}, int16_t{300}, int16_t{-1}}) {
+        PrintParameterBlock block = UnsetBlock();
+        block.Set(ppb::UserDef, 0);
+        block.Set(ppb::PaperSizeName, 1);
+        block.SetText(ppb::PaperName, alike);
+        block.Set(ppb::PaperSize, code);
+        std::string printer = "P1";
+        lanvex::LoadPaperPage(printer, block);
+        ASSERT_EQ(lanvex::FillPaperPage(page, "P1"), 0);
+        EXPECT_EQ(Selected(lanvex::kPaperList), alike + (code == 301 ? "2" : "1")) << code;
+        ASSERT_EQ(Read(), 0);
+        lanvex::StorePaperPage(block);
+        EXPECT_EQ(block.Text(ppb::PaperName), alike) << code;
+    }
 }
 
 TEST_F(PaperPageFixture, TheHandlersFollowTheControls) {
