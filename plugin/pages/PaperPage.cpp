@@ -322,6 +322,11 @@ int Read(PageControls& page, const std::string& printer, int& focus) {
             return r;
         }
     }
+    // The placeholder names no paper: it stands for the printer's current
+    // size, so nothing is chosen by name, whatever 720 says.
+    if (page.Selection(kPaperList) == 0) {
+        s.PaperSizeName = 0;
+    }
 
     s.BinName = page.Text(kBinList);
     focus = kBinList;

@@ -523,6 +523,32 @@ TEST_F(PaperPageFixture, APaperChosenByNameIsFoundAgainEvenWhenItSharesItsCode) 
     EXPECT_EQ(block.Text(ppb::PaperName), Sj("封筒"));
 }
 
+TEST_F(PaperPageFixture, ThePlaceholderStoresThePrintersCurrentSizeWithoutAName) {
+    // Whether 720 was ticked by the user or came ticked with a paper
+    // chosen by name: the placeholder names no paper.
+    for (bool fromBlock : {false, true}) {
+        PrintParameterBlock block = UnsetBlock();
+        block.Set(ppb::UserDef, 0);
+        if (fromBlock) {
+            block.Set(ppb::PaperSizeName, 1);
+            block.SetText(ppb::PaperName, "B5");
+        }
+        std::string printer = "P1";
+        lanvex::LoadPaperPage(printer, block);
+        ASSERT_EQ(lanvex::FillPaperPage(page, "P1"), 0);
+        Click(lanvex::kPaperByNameCheck, true);
+        Choose(lanvex::kPaperList, kCurrentPaper);
+        ASSERT_EQ(Read(), 0);
+        std::memset(block.data() + ppb::PaperName.offset, 'Z', ppb::PaperName.size);
+        lanvex::StorePaperPage(block);
+        EXPECT_EQ(block.Get(ppb::PaperSizeName), 0) << fromBlock;
+        EXPECT_EQ(block.Get(ppb::PaperSize), -1) << fromBlock;
+        EXPECT_EQ(block.Bytes(ppb::PaperName.offset, ppb::PaperName.size),
+                  std::string(ppb::PaperName.size, '\0'))
+            << fromBlock;
+    }
+}
+
 TEST_F(PaperPageFixture, CopiesAreCheckedAgainstThePrintersLimit) {
     struct Case {
         std::optional<int> limit;
