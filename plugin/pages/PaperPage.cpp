@@ -260,13 +260,16 @@ int Fill(PageControls& page, const std::string& printer) {
     // Any value but 0 ticks the user-size box, and the read takes a ticked
     // box as a user size; the page must then look like one too, or the
     // paper the user sees chosen would be dropped at the Register.
-    if (s.UserDef != 0) {
+    // Otherwise a paper can be chosen again, whatever an earlier fill (a
+    // user-size style before the Default button) left disabled.
+    const bool userSize = s.UserDef != 0;
+    if (userSize) {
         ShowNonNegative(page, kLengthEdit, s.UserLength);
         ShowNonNegative(page, kWidthEdit, s.UserWidth);
         EnableSizeEdits(page, true);
-        page.Enable(kPaperList, false);
-        page.Enable(kPaperByNameCheck, false);
     }
+    page.Enable(kPaperList, !userSize);
+    page.Enable(kPaperByNameCheck, !userSize);
 
     // A printer without sources (or whose sources cannot be had) shows only
     // the printer's own choice.

@@ -549,6 +549,22 @@ TEST_F(PaperPageFixture, ThePlaceholderStoresThePrintersCurrentSizeWithoutAName)
     }
 }
 
+TEST_F(PaperPageFixture, AfterAUserSizeTheDefaultsLetAPaperBeChosenAgain) {
+    platform::fakes::MemoryProfileFiles files;
+    files.files["s.ini"] = "[S]\nUserDef=Y\nUserSize=2000X1000\n";
+    lanvex::ReadPaperStyleKeys("s.ini", "S");
+    ASSERT_EQ(lanvex::FillPaperPage(page, "P1"), 0);
+    EXPECT_FALSE(page.Enabled(lanvex::kPaperList));
+    EXPECT_FALSE(page.Enabled(lanvex::kPaperByNameCheck));
+
+    lanvex::ApplyPaperPageDefaults();
+    ASSERT_EQ(lanvex::FillPaperPage(page, "P1"), 0);
+    EXPECT_TRUE(page.Enabled(lanvex::kPaperList));
+    EXPECT_TRUE(page.Enabled(lanvex::kPaperByNameCheck));
+    EXPECT_FALSE(page.Enabled(lanvex::kLengthEdit));
+    EXPECT_FALSE(page.Checked(lanvex::kUserDefCheck));
+}
+
 TEST_F(PaperPageFixture, CopiesAreCheckedAgainstThePrintersLimit) {
     struct Case {
         std::optional<int> limit;
