@@ -1,7 +1,5 @@
 #include "plugin/pages/PreviewPage.h"
 
-#include <algorithm>
-#include <cstring>
 #include <optional>
 #include <span>
 #include <vector>
@@ -9,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "platform/FolderBrowser.h"
 #include "platform/MessageBox.h"
+#include "plugin/pages/BlockText.h"
 #include "plugin/pages/FieldOperations.h"
 #include "plugin/pages/HelpTables.h"
 
@@ -180,7 +179,8 @@ void ApplyPreviewPageDefaults() {
 }
 
 void ReadPreviewStyleKeys(const std::string& path, const std::string& section) {
-    const std::vector<std::string> v = ReadStyleKeys(path, section, PreviewStyleKeys);
+    std::vector<bool> cut;
+    const std::vector<std::string> v = ReadStyleKeys(path, section, PreviewStyleKeys, &cut);
     PreviewPageState& s = PreviewPage();
     for (std::size_t i = 0; i < std::size(kOptions); ++i) {
         s.*kOptions[i] = Flag(StyleYes(v[kRowNoPreview + i]));
@@ -200,7 +200,12 @@ void ReadPreviewStyleKeys(const std::string& path, const std::string& section) {
     s.ExitEsc = Flag(NotUpperN(v[kRowExitEsc]));
     s.TextPrint = Flag(NotUpperN(v[kRowTextPrint]));
     s.TextPreview = Flag(NotUpperN(v[kRowTextPreview]));
-    s.OutputFolder = v[kRowOutputFolder];
+    // A folder longer than the block holds is not taken: cut, it would name
+    // another folder. As on the DOS page, the block keeps its own, which the
+    // state holds since the load.
+    if (!cut[kRowOutputFolder]) {
+        s.OutputFolder = v[kRowOutputFolder];
+    }
 }
 
 void LoadPreviewPage(const PrintParameterBlock& block) {
@@ -256,11 +261,10 @@ void StorePreviewPage(PrintParameterBlock& block) {
     block.Set(ppb::ExitEsc, s.ExitEsc);
     block.Set(ppb::TextPrint, s.TextPrint);
     block.Set(ppb::TextPreview, s.TextPreview);
-    // The folder and its terminator only; the state never holds more than
-    // the field.
-    static_assert(kOutputFolderMax < ppb::OutputFolder.size);
-    std::memcpy(block.data() + ppb::OutputFolder.offset, s.OutputFolder.c_str(),
-                std::min(s.OutputFolder.size(), kOutputFolderMax) + 1);
+    // The folder and its terminator only. A folder the field cannot hold is
+    // never cut into another one's name: the block keeps its own.
+    static_assert(kOutputFolderMax + 1 == ppb::OutputFolder.size);
+    PutBlockText(block, ppb::OutputFolder, s.OutputFolder);
 }
 
 void CreatePreviewPage(PageControls& page) {

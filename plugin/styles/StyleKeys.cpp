@@ -27,7 +27,8 @@ std::size_t Room(const StyleKeyEntry& row) {
 }  // namespace
 
 std::vector<std::string> ReadProfileTexts(const std::string& path, std::string_view section,
-                                          std::span<const StyleKeyEntry> table) {
+                                          std::span<const StyleKeyEntry> table,
+                                          std::vector<bool>* cut) {
     // One read and one scan of the file for the whole table.
     std::string text;
     platform::IniSection lines;
@@ -36,16 +37,24 @@ std::vector<std::string> ReadProfileTexts(const std::string& path, std::string_v
     }
     std::vector<std::string> values;
     values.reserve(table.size());
-    for (const StyleKeyEntry& row : table) {
+    if (cut) {
+        cut->assign(table.size(), false);
+    }
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const StyleKeyEntry& row = table[i];
         const std::optional<std::string> value = platform::IniSectionValue(lines, row.key);
+        if (cut && value && value->size() > Room(row)) {
+            (*cut)[i] = true;
+        }
         values.push_back(platform::Cp932Cut(value ? *value : DefaultOf(row), Room(row)));
     }
     return values;
 }
 
 std::vector<std::string> ReadStyleKeys(const std::string& path, std::string_view section,
-                                       std::span<const StyleKeyEntry> table) {
-    std::vector<std::string> values = ReadProfileTexts(path, section, table);
+                                       std::span<const StyleKeyEntry> table,
+                                       std::vector<bool>* cut) {
+    std::vector<std::string> values = ReadProfileTexts(path, section, table, cut);
     // Only once every key has been read do the empty ones take their
     // defaults: a key written with nothing after "=" is no different from a
     // missing one.

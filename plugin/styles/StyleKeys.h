@@ -24,13 +24,18 @@ struct StyleKeyEntry {
 // The texts of `table`'s keys in `section` of the style file `path`, one per
 // row in row order, code page 932. The file is read once per walk and nothing
 // is kept between walks. A missing file, section or key gives the default.
+// `cut`, when given, receives a flag per row: the style's value was longer
+// than the row's buffer, so its text is cut. A page whose field a cut text
+// would make name something else refuses such a value by it.
 std::vector<std::string> ReadStyleKeys(const std::string& path, std::string_view section,
-                                       std::span<const StyleKeyEntry> table);
+                                       std::span<const StyleKeyEntry> table,
+                                       std::vector<bool>* cut = nullptr);
 
 // The first half of the walk alone: a key present with an empty value
 // stays empty. The top-level keys of a style are read this way.
 std::vector<std::string> ReadProfileTexts(const std::string& path, std::string_view section,
-                                          std::span<const StyleKeyEntry> table);
+                                          std::span<const StyleKeyEntry> table,
+                                          std::vector<bool>* cut = nullptr);
 
 // The first character of a style text, a letter a to z upper-cased; '\0'
 // for the empty text.

@@ -179,6 +179,40 @@ TEST(PreviewLoadStore, FourOptionsTravelInTheOppositeSense) {
               given.Bytes(ppb::Reserved1412.offset, ppb::Reserved1412.size));
 }
 
+TEST(PreviewLoadStore, AStylesFolderTheBlockCannotHoldLeavesTheBlocksOwn) {
+    // A style call: defaults, load, the style's keys, store.
+    platform::fakes::MemoryProfileFiles files;
+    const std::string fits = "/" + std::string(lanvex::kOutputFolderMax - 1, 'f');
+    struct Case {
+        std::string folder;
+        bool stored;
+    };
+    const Case cases[] = {
+        {fits, true},
+        {fits + "x", false},                      // 261 bytes
+        {"/" + std::string(299, 'f'), false},     // 300 bytes
+        {fits.substr(0, 259) + Sj("出"), false},  // a cut would end before the character
+    };
+    for (const Case& c : cases) {
+        files.files["s.ini"] = "[S]\nOutputFolder=" + c.folder + "\n";
+        PrintParameterBlock block;
+        std::memcpy(block.data() + ppb::OutputFolder.offset, "/own\0Z", 6);
+        const PrintParameterBlock given = block;
+        lanvex::ApplyPreviewPageDefaults();
+        lanvex::LoadPreviewPage(block);
+        lanvex::ReadPreviewStyleKeys("s.ini", "S");
+        lanvex::StorePreviewPage(block);
+        if (c.stored) {
+            EXPECT_EQ(block.Text(ppb::OutputFolder), c.folder) << c.folder.size();
+        } else {
+            EXPECT_EQ(block.Bytes(ppb::OutputFolder.offset, ppb::OutputFolder.size),
+                      given.Bytes(ppb::OutputFolder.offset, ppb::OutputFolder.size))
+                << c.folder.size();
+            EXPECT_EQ(PreviewPage().OutputFolder, "/own") << c.folder.size();
+        }
+    }
+}
+
 // ---- the page ------------------------------------------------------------
 
 class PreviewPageFixture : public ::testing::Test {
