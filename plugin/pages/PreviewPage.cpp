@@ -288,7 +288,9 @@ int FillPreviewPage(PageControls& page) {
     page.Select(kPageFitList, s.PageFit);
     page.SetChecked(kPageSizeCheck, s.PageSize != 0);
     page.SetChecked(kAutoDirectionCheck, s.AutoDirection != 0);
-    WriteNumberField(page, kDivisionSizeEdit, s.DivisionSize);
+    // The edit is hidden, so a value it would refuse could never be put
+    // right: any size below 0 shows as -1 does, empty, and reads as 0.
+    WriteNumberField(page, kDivisionSizeEdit, s.DivisionSize < 0 ? int16_t{-1} : s.DivisionSize);
     page.SetChecked(kDeleteFlatCheck, s.DeleteFlat != 0);
     page.Enable(kZoomPercentEdit, s.ZoomKind == 0);
     page.Enable(kPageFitList, s.PageSize == 0);

@@ -286,6 +286,24 @@ TEST_F(PreviewPageFixture, ReadTakesTheControlsBackAsTheyStand) {
     EXPECT_EQ(block.Text(ppb::OutputFolder), Sj("/home/user/出力"));
 }
 
+TEST_F(PreviewPageFixture, AHiddenSpoolSizeBelowZeroStillRegisters) {
+    struct Case {
+        int16_t size;
+        const char* shown;
+        int32_t stored;
+    };
+    const Case cases[] = {{-1, "", 0}, {-5, "", 0}, {INT16_MIN, "", 0}, {0, "0", 0}, {7, "7", 7}};
+    for (const Case& c : cases) {
+        PreviewPage().DivisionSize = c.size;
+        lanvex::FillPreviewPage(page);
+        EXPECT_EQ(page.Text(lanvex::kDivisionSizeEdit), c.shown) << c.size;
+        ASSERT_EQ(Read(), 0) << c.size;
+        PrintParameterBlock block;
+        lanvex::StorePreviewPage(block);
+        EXPECT_EQ(block.Get(ppb::DivisionSize), c.stored) << c.size;
+    }
+}
+
 TEST_F(PreviewPageFixture, AnEditWithoutANumberIsNamed) {
     struct Case {
         int id;
