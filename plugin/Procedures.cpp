@@ -9,6 +9,7 @@
 
 #include "common/Kvdef32.h"
 #include "platform/DynamicLibrary.h"
+#include "platform/PrintServiceBudget.h"
 #include "plugin/ErrorReporter.h"
 #include "plugin/InfoFile.h"
 #include "plugin/PluginState.h"
@@ -79,6 +80,8 @@ int32_t RunProcedure(const char* modeText, Body body) noexcept {
     }
     try {
         std::lock_guard<std::recursive_mutex> hold(*g_procedureLock);
+        // The host waits on the print service for one budget in all.
+        const platform::PrintServiceBudget budget;
         try {
             return body();
         } catch (const std::bad_alloc&) {

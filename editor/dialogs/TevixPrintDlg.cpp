@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "editor/EditorMessage.h"
+#include "platform/PrintServiceBudget.h"
 
 namespace editor {
 namespace {
@@ -28,6 +29,10 @@ void CTevixPrintDlg::OnInitDialog(PrinterListControl& list) {
 }
 
 int CTevixPrintDlg::EnumeratePrinters(PrinterListControl& list) {
+    // Both listings and the default printer share one wait on the print
+    // service: a service that does not answer holds the dialog for one
+    // budget, not one per question.
+    const platform::PrintServiceBudget budget;
     m_dwEnumFlags = kEnumLocal;
     platform::PrinterSystem& printers = platform::Printers();
     platform::PrinterListing level1 = printers.LocalPrinters(1);

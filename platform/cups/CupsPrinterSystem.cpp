@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 
+#include <strings.h>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -12,66 +13,89 @@
 #include "platform/CodePage.h"
 #include "platform/cups/DriverReport.h"
 #include "platform/cups/PrinterCodes.h"
+#include "platform/cups/ServiceSession.h"
 #include "platform/cups/SystemFonts.h"
 
 namespace platform {
 namespace {
 
 using cups::DestInfoPtr;
-using cups::DestPtr;
 using cups::DriverReport;
+using cups::ServiceQueue;
+using cups::ServiceSession;
 
-// Every query uses the default connection (CUPS_HTTP_DEFAULT): it follows
-// CUPS_SERVER and client.conf, a local socket included, where a connection
-// made for a destination would go to the machine's own port instead.
+// Each query talks to the service over a connection of its own
+// (ServiceSession), within what the waiting budget has left.
 
-std::string Option(const cups_dest_t& dest, const char* name) {
-    const char* value = cupsGetOption(name, dest.num_options, dest.options);
-    return value ? value : "";
+std::vector<std::string> QueueNames(const std::vector<ServiceQueue>& queues) {
+    std::vector<std::string> names;
+    for (const ServiceQueue& q : queues) {
+        names.push_back(q.name());
+    }
+    return names;
 }
 
-// A listed printer's name: asked for later by this name, so it must come
-// back whole from CP932.
-std::optional<std::string> PrinterName(const cups_dest_t& dest) {
-    return dest.name ? cups::HeldInCp932(dest.name) : std::nullopt;
+// The queue a listed name stands for. A name without the stand-in is the
+// queue's own and is asked for directly; one with it is found as the
+// listing names it.
+std::optional<ServiceQueue> FindListed(ServiceSession& session, const std::string& listed) {
+    if (listed.empty()) {
+        return std::nullopt;
+    }
+    const bool own = listed.find(cups::kNameStandIn) == std::string::npos;
+    std::optional<std::vector<ServiceQueue>> queues =
+        cups::FetchQueues(session, own ? Cp932ToUtf8(listed) : std::string());
+    if (!queues || queues->empty()) {
+        return std::nullopt;
+    }
+    if (own) {
+        return std::move(queues->front());
+    }
+    const std::vector<std::string> names = cups::ListedPrinterNames(QueueNames(*queues));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == listed) {
+            return std::move((*queues)[i]);
+        }
+    }
+    return std::nullopt;
 }
 
 // One queue for the life of one query.
 class Queue {
 public:
-    explicit Queue(const std::string& printer) {
-        const std::string name = Cp932ToUtf8(printer);
-        if (!name.empty()) {
-            m_dest.reset(cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), nullptr));
-        }
-    }
+    explicit Queue(const std::string& printer) : m_queue(FindListed(m_session, printer)) {}
 
-    bool known() const { return m_dest != nullptr; }
-    cups_dest_t& dest() { return *m_dest; }
+    bool known() const { return m_queue.has_value(); }
+    cups_dest_t& dest() { return m_queue->dest(); }
+    std::string Option(const char* name) const { return m_queue->Option(name); }
+    ServiceSession& session() { return m_session; }
 
     // The destination's attributes, asked for at most once.
     cups_dinfo_t* info() {
         if (!m_infoAsked) {
             m_infoAsked = true;
-            m_info.reset(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, m_dest.get()));
+            if (http_t* http = m_session.http()) {
+                m_info.reset(cupsCopyDestInfo(http, &dest()));
+            }
         }
-        return m_info.get();
+        return m_session.failed() ? nullptr : m_info.get();
     }
 
     // What the driver reports: from the PPD, else from the attributes;
     // nothing when neither can be had.
     std::optional<DriverReport> report() {
-        if (std::optional<DriverReport> fromPpd = cups::ReadPpdReport(*m_dest)) {
+        if (std::optional<DriverReport> fromPpd = cups::ReadPpdReport(m_session, dest())) {
             return fromPpd;
         }
         if (cups_dinfo_t* attributes = info()) {
-            return cups::ReadDestinationReport(*m_dest, *attributes);
+            return cups::ReadDestinationReport(m_session.http(), dest(), *attributes);
         }
         return std::nullopt;
     }
 
 private:
-    DestPtr m_dest;
+    ServiceSession m_session;
+    std::optional<ServiceQueue> m_queue;
     DestInfoPtr m_info;
     bool m_infoAsked = false;
 };
@@ -103,42 +127,49 @@ PrinterListing CupsPrinterSystem::LocalPrinters(int level) {
         out.error = EINVAL;
         return out;
     }
-    cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    // No destinations is either a service without queues (not found) or a
-    // service that did not answer.
-    const ipp_status_t status = cupsLastError();
-    if (count == 0 && status > IPP_STATUS_OK_EVENTS_COMPLETE &&
-        status != IPP_STATUS_ERROR_NOT_FOUND) {
-        cupsFreeDests(count, dests);
+    ServiceSession session;
+    // A service without queues lists none; one that does not answer fails
+    // the listing with its status.
+    const std::optional<std::vector<ServiceQueue>> queues = cups::FetchQueues(session);
+    if (!queues) {
         out.ok = false;
-        out.error = static_cast<int>(status);
+        out.error = static_cast<int>(session.status());
         return out;
     }
-    for (int i = 0; i < count; ++i) {
-        const cups_dest_t& dest = dests[i];
-        std::optional<std::string> name = PrinterName(dest);
-        if (dest.instance || !name) {
-            continue;
-        }
+    const std::vector<std::string> names = cups::ListedPrinterNames(QueueNames(*queues));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const ServiceQueue& queue = (*queues)[i];
         PrinterEntry e;
-        e.name = std::move(*name);
-        e.comment = Utf8ToCp932(Option(dest, "printer-info"));
+        e.name = names[i];
+        e.comment = Utf8ToCp932(queue.Option("printer-info"));
         if (level == 2) {
-            e.driver = Utf8ToCp932(Option(dest, "printer-make-and-model"));
-            e.port = Utf8ToCp932(Option(dest, "device-uri"));
+            e.driver = Utf8ToCp932(queue.Option("printer-make-and-model"));
+            e.port = Utf8ToCp932(queue.Option("device-uri"));
         }
         out.printers.push_back(std::move(e));
     }
-    cupsFreeDests(count, dests);
     return out;
 }
 
 std::optional<std::string> CupsPrinterSystem::DefaultPrinter() {
-    // Asked on its own rather than through the listing: the listing also
-    // browses the network for printers, which takes its time.
-    DestPtr dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
-    return dest ? PrinterName(*dest) : std::nullopt;
+    ServiceSession session;
+    const std::string name = cups::DefaultQueueName(session);
+    if (name.empty()) {
+        return std::nullopt;
+    }
+    // Under the name the listing gives it; a default that names no queue
+    // is none.
+    const std::optional<std::vector<ServiceQueue>> queues = cups::FetchQueues(session);
+    if (!queues) {
+        return std::nullopt;
+    }
+    const std::vector<std::string> names = cups::ListedPrinterNames(QueueNames(*queues));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (strcasecmp((*queues)[i].name().c_str(), name.c_str()) == 0) {
+            return names[i];
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<std::vector<PrinterFont>> CupsPrinterSystem::Fonts(const std::string& printer) {
@@ -148,7 +179,7 @@ std::optional<std::vector<PrinterFont>> CupsPrinterSystem::Fonts(const std::stri
     }
     // A queue whose driver cannot be read still prints with the system's
     // faces.
-    std::optional<DriverReport> report = cups::ReadPpdReport(queue.dest());
+    std::optional<DriverReport> report = cups::ReadPpdReport(queue.session(), queue.dest());
     std::vector<PrinterFont> fonts = report ? report->deviceFonts : std::vector<PrinterFont>{};
     const std::size_t deviceCount = fonts.size();
     for (PrinterFont& face : cups::SystemFaces()) {
@@ -184,7 +215,9 @@ std::optional<PrinterCapabilities> CupsPrinterSystem::Capabilities(const std::st
     caps.maxCopies = report->maxCopies;
     if (!caps.maxCopies) {
         cups_dinfo_t* info = queue.info();
-        caps.maxCopies = info ? cups::ServiceCopiesLimit(queue.dest(), *info) : std::nullopt;
+        caps.maxCopies = info
+                             ? cups::ServiceCopiesLimit(queue.session().http(), queue.dest(), *info)
+                             : std::nullopt;
     }
     if (report->minExtent) {
         caps.minExtent = HeldExtent(*report->minExtent);
@@ -204,7 +237,6 @@ std::optional<PrinterSettings> CupsPrinterSystem::CurrentSettings(const std::str
     if (!report) {
         return std::nullopt;
     }
-    const cups_dest_t& dest = queue.dest();
     PrinterSettings s;
     s.paperSize = PaperCode(*report, report->defaultPaper);
     if (report->defaultExtent) {
@@ -214,14 +246,15 @@ std::optional<PrinterSettings> CupsPrinterSystem::CurrentSettings(const std::str
     s.defaultSource = SourceCode(*report, report->defaultSource);
     // 4 and 5 are the service's landscape and reverse landscape; the older
     // "landscape" option counts when it is set and not switched off.
-    const std::string orientation = Option(dest, "orientation-requested");
+    const std::string orientation = queue.Option("orientation-requested");
+    const cups_dest_t& dest = queue.dest();
     const char* landscape = cupsGetOption("landscape", dest.num_options, dest.options);
     if (orientation == "4" || orientation == "5" ||
         (landscape && std::strcmp(landscape, "false") != 0 && std::strcmp(landscape, "no") != 0 &&
          std::strcmp(landscape, "off") != 0)) {
         s.orientation = 2;
     }
-    const int copies = std::atoi(Option(dest, "copies").c_str());
+    const int copies = std::atoi(queue.Option("copies").c_str());
     s.copies = static_cast<int16_t>(copies >= 1 && copies <= INT16_MAX ? copies : 1);
     return s;
 }

@@ -2,17 +2,26 @@
 // asked through libcups each time (a queue may change between dialogs, so
 // nothing is kept between calls).
 //
-// Printers: every destination without an instance, in the service's order;
-// level 1 gives the name and comment (printer-info), level 2 also the driver
-// (printer-make-and-model) and the port (device-uri, whole). A destination
-// whose name CP932 cannot hold is left out: it could not be asked for again.
-// A listing the service refuses fails with its status code (for instance
-// 1282 when no scheduler answers); a service without queues lists none.
+// Printers: every queue of the service, in its order; level 1 gives the
+// name and comment (printer-info), level 2 also the driver
+// (printer-make-and-model) and the port (device-uri, whole). A queue is
+// listed under its own name where that comes back from CP932 exactly, else
+// under a form with '?' for each character it loses, made distinct from
+// every other listed name (ListedPrinterNames); every query by a listed name
+// reaches that queue. A listing the service refuses or does not answer fails
+// with its status code (1282 when no scheduler answers); a service without
+// queues lists none.
+//
+// Every query talks to the service over a connection of its own and waits
+// no longer than the waiting budget (PrintServiceBudget) has left; past that
+// it fails as it does when no service runs.
 //
 // What a driver reports comes from the queue's PPD, fetched once per query
 // and removed again; a queue without one (a raw queue, a printer found on
 // the network) is described by the service's destination attributes as far
-// as they go. Texts are CP932; a paper, source or face whose name CP932
+// as they go. Texts are CP932. A paper or source whose text CP932 cannot
+// hold is offered under its keyword, and a text the library cut inside a
+// character is cut back to its last whole character; a face whose name CP932
 // cannot hold is not offered.
 //   papers    the PPD's PageSize choices in its order, with their texts; the
 //             code is the classic paper number found by size (A4 9, B5 (JIS)

@@ -28,17 +28,18 @@ PaperExtent ExtentOf(const pwg_media_t& media) {
 }
 
 // The queue's own default option, else the service's default value.
-std::string DefaultKeyword(cups_dest_t& dest, cups_dinfo_t& info, const char* option) {
+std::string DefaultKeyword(http_t* http, cups_dest_t& dest, cups_dinfo_t& info,
+                           const char* option) {
     if (const char* value = cupsGetOption(option, dest.num_options, dest.options)) {
         return value;
     }
-    ipp_attribute_t* attr = cupsFindDestDefault(CUPS_HTTP_DEFAULT, &dest, &info, option);
+    ipp_attribute_t* attr = cupsFindDestDefault(http, &dest, &info, option);
     const char* value = attr ? ippGetString(attr, 0, nullptr) : nullptr;
     return value ? value : "";
 }
 
-void Papers(cups_dest_t& dest, cups_dinfo_t& info, DriverReport& report) {
-    ipp_attribute_t* media = cupsFindDestSupported(CUPS_HTTP_DEFAULT, &dest, &info, CUPS_MEDIA);
+void Papers(http_t* http, cups_dest_t& dest, cups_dinfo_t& info, DriverReport& report) {
+    ipp_attribute_t* media = cupsFindDestSupported(http, &dest, &info, CUPS_MEDIA);
     const int count = media ? ippGetCount(media) : 0;
     CodeNumbering codes(kFirstOtherPaperCode);
     std::optional<PaperExtent> customMin;
@@ -85,9 +86,8 @@ void Papers(cups_dest_t& dest, cups_dinfo_t& info, DriverReport& report) {
     }
 }
 
-void Sources(cups_dest_t& dest, cups_dinfo_t& info, DriverReport& report) {
-    ipp_attribute_t* slots =
-        cupsFindDestSupported(CUPS_HTTP_DEFAULT, &dest, &info, CUPS_MEDIA_SOURCE);
+void Sources(http_t* http, cups_dest_t& dest, cups_dinfo_t& info, DriverReport& report) {
+    ipp_attribute_t* slots = cupsFindDestSupported(http, &dest, &info, CUPS_MEDIA_SOURCE);
     const int count = slots ? ippGetCount(slots) : 0;
     CodeNumbering codes(kFirstOtherSourceCode);
     for (int i = 0; i < count; ++i) {
@@ -101,21 +101,21 @@ void Sources(cups_dest_t& dest, cups_dinfo_t& info, DriverReport& report) {
 
 }  // namespace
 
-DriverReport ReadDestinationReport(cups_dest_t& dest, cups_dinfo_t& info) {
+DriverReport ReadDestinationReport(http_t* http, cups_dest_t& dest, cups_dinfo_t& info) {
     DriverReport report;
-    Papers(dest, info, report);
-    Sources(dest, info, report);
-    report.defaultPaper = DefaultKeyword(dest, info, CUPS_MEDIA);
+    Papers(http, dest, info, report);
+    Sources(http, dest, info, report);
+    report.defaultPaper = DefaultKeyword(http, dest, info, CUPS_MEDIA);
     if (const pwg_media_t* size =
             report.defaultPaper.empty() ? nullptr : pwgMediaForPWG(report.defaultPaper.c_str())) {
         report.defaultExtent = ExtentOf(*size);
     }
-    report.defaultSource = DefaultKeyword(dest, info, CUPS_MEDIA_SOURCE);
+    report.defaultSource = DefaultKeyword(http, dest, info, CUPS_MEDIA_SOURCE);
     return report;
 }
 
-std::optional<int> ServiceCopiesLimit(cups_dest_t& dest, cups_dinfo_t& info) {
-    ipp_attribute_t* copies = cupsFindDestSupported(CUPS_HTTP_DEFAULT, &dest, &info, CUPS_COPIES);
+std::optional<int> ServiceCopiesLimit(http_t* http, cups_dest_t& dest, cups_dinfo_t& info) {
+    ipp_attribute_t* copies = cupsFindDestSupported(http, &dest, &info, CUPS_COPIES);
     if (!copies) {
         return std::nullopt;
     }

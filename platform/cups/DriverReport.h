@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/PrinterSystem.h"
+#include "platform/cups/ServiceSession.h"
 
 namespace platform::cups {
 
@@ -37,24 +38,20 @@ struct DriverReport {
     std::vector<PrinterFont> deviceFonts;
 };
 
-struct DestFree {
-    void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
-};
 struct DestInfoFree {
     void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
 };
-using DestPtr = std::unique_ptr<cups_dest_t, DestFree>;
 using DestInfoPtr = std::unique_ptr<cups_dinfo_t, DestInfoFree>;
 
-// From the queue's PPD, with the queue's default options applied to the
-// PPD's defaults; nothing when the queue has no PPD or it cannot be read.
-// The fetched copy is removed before this returns.
-std::optional<DriverReport> ReadPpdReport(const cups_dest_t& dest);
+// From the queue's PPD, fetched over `session`, with the queue's default
+// options applied to the PPD's defaults; nothing when the queue has no PPD
+// or it cannot be read. The fetched copy is removed before this returns.
+std::optional<DriverReport> ReadPpdReport(ServiceSession& session, const cups_dest_t& dest);
 
-// From the destination's attributes.
-DriverReport ReadDestinationReport(cups_dest_t& dest, cups_dinfo_t& info);
+// From the destination's attributes, as asked over `http`.
+DriverReport ReadDestinationReport(http_t* http, cups_dest_t& dest, cups_dinfo_t& info);
 
 // The upper bound of the service's copies-supported, if it gives one.
-std::optional<int> ServiceCopiesLimit(cups_dest_t& dest, cups_dinfo_t& info);
+std::optional<int> ServiceCopiesLimit(http_t* http, cups_dest_t& dest, cups_dinfo_t& info);
 
 }  // namespace platform::cups

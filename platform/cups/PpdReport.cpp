@@ -25,9 +25,19 @@ constexpr const char kCustom[] = "Custom";
 // to UTF-8) and opened; both are undone when it goes.
 class QueuePpd {
 public:
-    explicit QueuePpd(const char* queue) {
-        if (const char* path = cupsGetPPD2(CUPS_HTTP_DEFAULT, queue)) {
-            m_path = path;  // the library reuses its buffer at the next call
+    QueuePpd(ServiceSession& session, const char* queue) {
+        http_t* http = session.http();
+        if (http == nullptr) {
+            return;
+        }
+        time_t modified = 0;
+        char path[1024] = "";
+        const http_status_t status = cupsGetPPD3(http, queue, &modified, path, sizeof path);
+        if (path[0] != '\0') {
+            m_path = path;
+        }
+        // A fetch the budget cut short leaves no PPD to read.
+        if (status == HTTP_STATUS_OK && !session.failed()) {
             m_ppd = ppdOpenFile(path);
         }
     }
@@ -64,14 +74,14 @@ std::vector<DriverPaper> Papers(ppd_file_t* ppd) {
     CodeNumbering codes(kFirstOtherPaperCode);
     auto add = [&](const char* keyword, const char* text) {
         if (IsCustom(keyword)) {
-            std::optional<std::string> name = HeldInCp932(TextOr(text, keyword));
+            std::optional<std::string> name = OfferedName(TextOr(text, keyword), kCustom);
             if (ppd->variable_sizes && name) {
                 papers.push_back({{*name, kCustomPaperCode}, kCustom, {}});
             }
             return;
         }
         const ppd_size_t* size = ppdPageSize(ppd, keyword);
-        std::optional<std::string> name = HeldInCp932(TextOr(text, keyword));
+        std::optional<std::string> name = OfferedName(TextOr(text, keyword), keyword);
         if (!size || size->width <= 0 || size->length <= 0 || !name) {
             return;
         }
@@ -99,7 +109,8 @@ std::vector<DriverSource> Sources(ppd_file_t* ppd) {
     CodeNumbering codes(kFirstOtherSourceCode);
     for (int i = 0; i < option->num_choices; ++i) {
         const ppd_choice_t& choice = option->choices[i];
-        if (std::optional<std::string> name = HeldInCp932(TextOr(choice.text, choice.choice))) {
+        if (std::optional<std::string> name =
+                OfferedName(TextOr(choice.text, choice.choice), choice.choice)) {
             const int16_t code = codes.Next(ClassicSourceCode(choice.choice));
             sources.push_back({{*name, code}, choice.choice});
         }
@@ -176,8 +187,8 @@ std::vector<PrinterFont> DeviceFonts(ppd_file_t* ppd) {
 
 }  // namespace
 
-std::optional<DriverReport> ReadPpdReport(const cups_dest_t& dest) {
-    QueuePpd file(dest.name);
+std::optional<DriverReport> ReadPpdReport(ServiceSession& session, const cups_dest_t& dest) {
+    QueuePpd file(session, dest.name);
     ppd_file_t* ppd = file.get();
     if (!ppd) {
         return std::nullopt;

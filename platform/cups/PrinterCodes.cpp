@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <utility>
 
 #include "platform/CodePage.h"
@@ -150,6 +151,44 @@ std::string Normalized(std::string_view keyword) {
     return out;
 }
 
+// The length of the UTF-8 sequence a lead byte starts; 0 for a byte that
+// starts none.
+std::size_t SequenceLength(unsigned char lead) {
+    return lead < 0x80                    ? 1
+           : lead >= 0xC2 && lead <= 0xDF ? 2
+           : lead >= 0xE0 && lead <= 0xEF ? 3
+           : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                          : 0;
+}
+
+// `utf8` in CP932, each character that does not come back exactly (one CP932
+// cannot hold, or one it holds as a look-alike, such as a wave dash) and
+// each byte that starts no character replaced by kNameStandIn; `exact` says
+// whether nothing was.
+std::string Cp932Form(std::string_view utf8, bool& exact) {
+    std::string out;
+    exact = true;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        std::size_t n = SequenceLength(static_cast<unsigned char>(utf8[i]));
+        for (std::size_t k = 1; n != 0 && k < n; ++k) {
+            if (i + k >= utf8.size() || (static_cast<unsigned char>(utf8[i + k]) & 0xC0) != 0x80) {
+                n = 0;
+            }
+        }
+        const std::string_view character = utf8.substr(i, n == 0 ? 1 : n);
+        const std::string cp932 = n == 0 ? std::string() : Utf8ToCp932(character);
+        if (n != 0 && character != "?" && Cp932ToUtf8(cp932) == character) {
+            out += cp932;
+        } else {
+            out += kNameStandIn;
+            exact = false;
+        }
+        i += character.size();
+    }
+    return out;
+}
+
 }  // namespace
 
 std::span<const ClassicPaper> ClassicPapers() {
@@ -200,6 +239,55 @@ std::optional<std::string> HeldInCp932(std::string_view utf8) {
         return std::nullopt;
     }
     return cp932;
+}
+
+std::string_view WholeCharacters(std::string_view utf8) {
+    // Back over at most three continuation bytes to the last lead byte; the
+    // sequence it starts is whole when all its bytes are there.
+    std::size_t start = utf8.size();
+    for (int back = 0; back < 4 && start > 0; ++back) {
+        --start;
+        const auto b = static_cast<unsigned char>(utf8[start]);
+        if ((b & 0xC0) != 0x80) {
+            const std::size_t n = SequenceLength(b);
+            return n != 0 && start + n > utf8.size() ? utf8.substr(0, start) : utf8;
+        }
+    }
+    return utf8;
+}
+
+std::optional<std::string> OfferedName(std::string_view text, std::string_view keyword) {
+    if (std::optional<std::string> name = HeldInCp932(WholeCharacters(text));
+        name && !name->empty()) {
+        return name;
+    }
+    return HeldInCp932(keyword);
+}
+
+std::vector<std::string> ListedPrinterNames(const std::vector<std::string>& queueNames) {
+    std::vector<std::string> listed(queueNames.size());
+    std::vector<bool> exact(queueNames.size());
+    std::set<std::string> taken;
+    for (std::size_t i = 0; i < queueNames.size(); ++i) {
+        bool whole = true;
+        listed[i] = Cp932Form(queueNames[i], whole);
+        exact[i] = whole;
+        if (whole) {
+            taken.insert(listed[i]);
+        }
+    }
+    for (std::size_t i = 0; i < queueNames.size(); ++i) {
+        if (exact[i]) {
+            continue;
+        }
+        std::string name = listed[i];
+        for (int n = 2; taken.count(name) != 0; ++n) {
+            name = listed[i] + "(" + std::to_string(n) + ")";
+        }
+        taken.insert(name);
+        listed[i] = std::move(name);
+    }
+    return listed;
 }
 
 }  // namespace platform::cups

@@ -69,8 +69,28 @@ private:
     int16_t m_next;
 };
 
-// `utf8` as CP932, or nothing when CP932 cannot hold every character:
-// such a name is not offered at all rather than offered with '?' in it.
+// `utf8` as CP932, or nothing when CP932 cannot hold every character.
 std::optional<std::string> HeldInCp932(std::string_view utf8);
+
+// `utf8` without a character cut short at its end: the library keeps a
+// PPD's texts in 80-byte fields and may cut one inside a character.
+std::string_view WholeCharacters(std::string_view utf8);
+
+// The name a paper or source is offered under: its text, cut back to whole
+// characters, when CP932 holds it; else its keyword (PPD keywords are
+// ASCII); nothing when neither can be held.
+std::optional<std::string> OfferedName(std::string_view text, std::string_view keyword);
+
+// What stands in a listed printer name for a character that CP932 cannot
+// hold or does not give back as it was. The service allows no '?' in a
+// queue name, so a name with one is never a queue's own.
+inline constexpr char kNameStandIn = '?';
+
+// The names the printers are listed under, for the service's queue names
+// (UTF-8) in their order: a queue's own name in CP932 where it comes back
+// from CP932 exactly; otherwise that name with each character CP932 cannot
+// give back replaced by kNameStandIn, and, when that form is already taken,
+// followed by "(2)", "(3)" ... Every listed name is distinct.
+std::vector<std::string> ListedPrinterNames(const std::vector<std::string>& queueNames);
 
 }  // namespace platform::cups

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/MessageBox.h"
+#include "platform/PrintServiceBudget.h"
 #include "plugin/pages/FieldOperations.h"
 #include "plugin/pages/PrinterEntries.h"
 
@@ -144,6 +145,9 @@ int ParameterDialog::FillParameterDialog(std::string_view styleName) {
 }
 
 void ParameterDialog::OnCommand(int id, Notification what) {
+    // Each action of the user's waits on the print service for a budget of
+    // its own, though the dialog runs inside one procedure call.
+    const platform::PrintServiceBudget action(platform::PrintServiceBudget::Fresh);
     switch (id) {
         case kPrinterList:
             if (what == Notification::SelEndOk) {

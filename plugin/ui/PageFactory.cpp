@@ -1,5 +1,6 @@
 #include "plugin/ui/PageFactory.h"
 
+#include "platform/PrintServiceBudget.h"
 #include "plugin/ui/FontListDelegate.h"
 
 namespace lanvex::ui {
@@ -11,8 +12,12 @@ std::unique_ptr<PageWidget> MakePage(const PageOperations& page, QWidget* parent
     page.create(*widget);
     PageWidget* controls = widget.get();
     auto command = page.command;
-    widget->SetNotify(
-        [controls, command](int id, Notification what) { command(*controls, id, what); });
+    // A page's command is one action of the user's: a budget of its own for
+    // the print service.
+    widget->SetNotify([controls, command](int id, Notification what) {
+        const platform::PrintServiceBudget action(platform::PrintServiceBudget::Fresh);
+        command(*controls, id, what);
+    });
     return widget;
 }
 

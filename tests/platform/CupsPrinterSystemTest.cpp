@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -16,11 +17,13 @@
 
 #include "editor/dialogs/TevixPrintDlg.h"
 #include "platform/CodePage.h"
+#include "platform/PrintServiceBudget.h"
 #include "platform/cups/PrinterCodes.h"
 #include "platform/cups/SystemFonts.h"
 #include "platform/fakes/FakeMessageBox.h"
 #include "plugin/pages/PrinterEntries.h"
 #include "tests/support/PrivateScheduler.h"
+#include "tests/support/SilentServer.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -41,6 +44,14 @@ const std::string kPort = "file:///dev/null";
 const std::string kAcme = "Acme";
 const std::string kOffice = platform::Utf8ToCp932("事務所");  // from plain.ppd
 const std::string kRaw = "Raw";                               // no PPD
+// Names code page 932 changes or cannot hold, from names.ppd or without a
+// PPD, and the names they are listed under: a '?' for each character lost.
+const std::string kWaveQueue = "波〜";  // a wave dash, which CP932 gives back as a full-width tilde
+const std::string kWave = platform::Utf8ToCp932("波") + "?";
+const std::string kHangulQueue = "프린터";
+const std::string kHangul = "???";
+const std::string kUmlaut = "Drucker-?";      // "Drucker-ö", no PPD
+const std::string kUmlaut2 = "Drucker-?(2)";  // "Drucker-ü", no PPD
 
 std::string Ppd(const char* name) {
     return std::string(KIT_TEST_DATA) + "/cups/" + name;
@@ -93,6 +104,9 @@ protected:
                                 "orientation-requested-default=4", "-o", "copies-default=3"}) &&
             s_scheduler->Admin({"-p", kRaw, "-E", "-v", kPort}) &&
             s_scheduler->Admin({"-p", "Drucker-ö", "-E", "-v", kPort}) &&
+            s_scheduler->Admin({"-p", "Drucker-ü", "-E", "-v", kPort}) &&
+            s_scheduler->AddQueue(kWaveQueue, Ppd("names.ppd")) &&
+            s_scheduler->AddQueue(kHangulQueue, Ppd("names.ppd")) &&
             s_scheduler->AddQueue(kAcme, Ppd("testprinter.ppd"));
         s_scheduler->SetClientEnvironment();
     }
@@ -133,12 +147,14 @@ TEST_F(PrintService, ListsTheQueuesWithMakeAndModelAndWholeDeviceUri) {
         EXPECT_EQ(p.driver, "");
         EXPECT_EQ(p.port, "");
     }
-    // "Drucker-ö" cannot be named in CP932: it is not listed.
-    EXPECT_THAT(names, UnorderedElementsAre(kAcme, kOffice, kRaw));
+    // Names CP932 cannot give back are listed with stand-ins, each name
+    // distinct.
+    EXPECT_THAT(names,
+                UnorderedElementsAre(kAcme, kOffice, kRaw, kUmlaut, kUmlaut2, kWave, kHangul));
 
     const platform::PrinterListing level2 = printers.LocalPrinters(2);
     ASSERT_TRUE(level2.ok);
-    ASSERT_EQ(level2.printers.size(), 3u);
+    ASSERT_EQ(level2.printers.size(), 7u);
     for (const platform::PrinterEntry& p : level2.printers) {
         if (p.name == kAcme) {
             EXPECT_EQ(p.driver, kAcmeModel);
@@ -152,7 +168,8 @@ TEST_F(PrintService, ListsTheQueuesWithMakeAndModelAndWholeDeviceUri) {
 
 TEST_F(PrintService, ProfileEntriesAndTheEditorsDialogShowTheSameQueues) {
     EXPECT_EQ(printers.DefaultPrinter(), kAcme);
-    EXPECT_THAT(lanvex::DeviceNames(), UnorderedElementsAre(kAcme, kOffice, kRaw));
+    EXPECT_THAT(lanvex::DeviceNames(),
+                UnorderedElementsAre(kAcme, kOffice, kRaw, kUmlaut, kUmlaut2, kWave, kHangul));
     EXPECT_THAT(lanvex::DeviceEntryFields(kAcme), ElementsAre(kAcmeModel, kPort));
     EXPECT_THAT(lanvex::DeviceEntryFields(kOffice), ElementsAre(kPlainModel, kPort));
     EXPECT_THAT(lanvex::DefaultDeviceFields(), ElementsAre(kAcme, kAcmeModel, kPort));
@@ -166,7 +183,8 @@ TEST_F(PrintService, ProfileEntriesAndTheEditorsDialogShowTheSameQueues) {
     platform::fakes::FakeMessageBox box;
     editor::CTevixPrintDlg dlg;
     EXPECT_EQ(dlg.EnumeratePrinters(list), 1);
-    EXPECT_THAT(list.lines, UnorderedElementsAre(kAcme, kOffice, kRaw));
+    EXPECT_THAT(list.lines,
+                UnorderedElementsAre(kAcme, kOffice, kRaw, kUmlaut, kUmlaut2, kWave, kHangul));
     ASSERT_GE(list.selected, 0);
     EXPECT_EQ(list.lines[list.selected], kAcme);
     EXPECT_TRUE(box.shown.empty());
@@ -186,6 +204,79 @@ TEST_F(PrintService, AListingWithoutAnAnsweringServiceFailsWithItsStatus) {
     EXPECT_EQ(defaultPrinter, std::nullopt);
 }
 
+// The editor's print dialog as it lists the printers, on a thread of its
+// own (libcups reads its server once per thread): the box it showed, and
+// how long that took.
+struct DialogListing {
+    std::vector<std::string> boxes;
+    std::chrono::steady_clock::duration took;
+};
+DialogListing ListInPrintDialog() {
+    DialogListing out;
+    std::thread([&] {
+        struct Lines : editor::PrinterListControl {
+            void AddLine(const std::string&) override {}
+            void SelectLine(int) override {}
+        } list;
+        platform::fakes::FakeMessageBox box;
+        editor::CTevixPrintDlg dlg;
+        const auto start = std::chrono::steady_clock::now();
+        dlg.EnumeratePrinters(list);
+        out.took = std::chrono::steady_clock::now() - start;
+        for (const auto& shown : box.shown) {
+            out.boxes.push_back(shown.text);
+        }
+    }).join();
+    return out;
+}
+
+TEST_F(PrintService, AServiceThatDoesNotAnswerHoldsNoCallerForLong) {
+    // Where no service runs, the listing fails at once with this box.
+    std::vector<std::string> noService;
+    {
+        kit_test::ScopedEnv server("CUPS_SERVER", s_scheduler->dir() + "/nobody.sock");
+        noService = ListInPrintDialog().boxes;
+    }
+    ASSERT_EQ(noService, std::vector<std::string>{"EnumPrinters 1 failed, 1, GetLastError: 1282"});
+
+    // The budget is a few seconds for all the dialog asks; far below the
+    // limit asserted here, and far below the half-minute and minute the
+    // library would wait on its own.
+    const auto limit = std::chrono::seconds(15);
+    const struct {
+        kit_test::SilentServer::Kind kind;
+        const char* what;
+    } cases[] = {
+        {kit_test::SilentServer::Socket, "a local socket that never answers"},
+        {kit_test::SilentServer::Port, "a port that never answers"},
+        {kit_test::SilentServer::FullPort, "a port that never accepts"},
+    };
+    for (const auto& c : cases) {
+        kit_test::SilentServer silent(c.kind, s_scheduler->dir());
+        ASSERT_TRUE(silent.ok()) << c.what;
+        kit_test::ScopedEnv server("CUPS_SERVER", silent.address());
+        const DialogListing listing = ListInPrintDialog();
+        EXPECT_EQ(listing.boxes, noService) << c.what;
+        EXPECT_LT(listing.took, limit) << c.what;
+
+        if (c.kind != kit_test::SilentServer::Socket) {
+            continue;
+        }
+        // Every query within one budget shares it: together they take no
+        // longer than one alone, and each fails as without a service.
+        std::thread([&] {
+            const auto start = std::chrono::steady_clock::now();
+            const platform::PrintServiceBudget budget;
+            EXPECT_FALSE(printers.LocalPrinters(2).ok) << c.what;
+            EXPECT_EQ(printers.DefaultPrinter(), std::nullopt) << c.what;
+            EXPECT_FALSE(printers.Capabilities(kAcme)) << c.what;
+            EXPECT_FALSE(printers.CurrentSettings(kAcme)) << c.what;
+            EXPECT_FALSE(printers.Fonts(kAcme)) << c.what;
+            EXPECT_LT(std::chrono::steady_clock::now() - start, limit) << c.what;
+        }).join();
+    }
+}
+
 TEST_F(PrintService, ReadsWhatThePpdDeclares) {
     const auto caps = printers.Capabilities(kAcme);
     ASSERT_TRUE(caps);
@@ -203,18 +294,93 @@ TEST_F(PrintService, ReadsWhatThePpdDeclares) {
 TEST_F(PrintService, ADriverWithoutSourcesOrCustomSize) {
     const auto caps = printers.Capabilities(kOffice);
     ASSERT_TRUE(caps);
-    // Japanese texts come as CP932. "A5ㇰ" cannot be held and is not
-    // offered; the second A4 gets a code of its own.
+    // Japanese texts come as CP932. "A5ㇰ" cannot be held and is offered
+    // under its keyword; the second A4 gets a code of its own.
     const auto cp = [](const char* utf8) { return platform::Utf8ToCp932(utf8); };
-    EXPECT_THAT(*caps->papers, ElementsAre(PaperInfo{cp("はがき"), 43}, PaperInfo{cp("変形1"), 257},
-                                           PaperInfo{cp("変形2"), 258}, PaperInfo{"A4", 9},
-                                           PaperInfo{cp("A4 (余白なし)"), 259}));
+    EXPECT_THAT(*caps->papers,
+                ElementsAre(PaperInfo{cp("はがき"), 43}, PaperInfo{cp("変形1"), 257},
+                            PaperInfo{"A5", 11}, PaperInfo{cp("変形2"), 258}, PaperInfo{"A4", 9},
+                            PaperInfo{cp("A4 (余白なし)"), 259}));
     EXPECT_TRUE(caps->sources->empty());
     EXPECT_EQ(caps->maxCopies, 77);  // the server's
     // Widths and lengths each from the smallest and the largest paper:
     // postcard 100 mm wide, the 300 pt square 105.8 mm long, A4 the largest.
     EXPECT_EQ(caps->minExtent, (PaperExtent{1000, 1058}));
     EXPECT_EQ(caps->maxExtent, (PaperExtent{2100, 2970}));
+}
+
+TEST_F(PrintService, EveryQueuePaperAndSourceIsOfferedUnderANameCp932Holds) {
+    // Every listed name reaches its own queue: names.ppd's papers, or none
+    // for the queues without a PPD.
+    for (const std::string& name : {kWave, kHangul}) {
+        const auto caps = printers.Capabilities(name);
+        ASSERT_TRUE(caps) << name;
+        // A name CP932 cannot hold is offered under its keyword; one the
+        // library cut inside a character, up to its last whole character.
+        const std::string cut =
+            platform::Utf8ToCp932("あいうえおかきくけこさしすせそたちつてとなにぬねのは");
+        EXPECT_THAT(*caps->papers, ElementsAre(PaperInfo{"Letter", 1}, PaperInfo{cut, 9},
+                                               PaperInfo{"A4Korean", 257}))
+            << name;
+        EXPECT_THAT(*caps->sources, ElementsAre(PaperInfo{"Upper", 1}, PaperInfo{cut, 4})) << name;
+        const auto settings = printers.CurrentSettings(name);
+        ASSERT_TRUE(settings) << name;
+        EXPECT_EQ(Row(*settings), (std::vector<int>{1, 1, 1, 1, 2794, 2159})) << name;
+        EXPECT_TRUE(printers.Fonts(name)) << name;
+    }
+    for (const std::string& name : {kUmlaut, kUmlaut2}) {
+        const auto caps = printers.Capabilities(name);
+        ASSERT_TRUE(caps) << name;
+        EXPECT_TRUE(caps->papers->empty()) << name;
+    }
+    // A name with a stand-in that no queue is listed under reaches none, and
+    // neither does the look-alike CP932 gives back for the wave dash.
+    for (const std::string& name :
+         {std::string("Drucker-?(3)"), std::string("?"), platform::Utf8ToCp932("波～")}) {
+        EXPECT_FALSE(printers.Capabilities(name)) << name;
+    }
+
+    // As the default printer, under its listed name, with its papers.
+    for (const auto& [queue, listed] : {std::pair{kWaveQueue, kWave}, {kHangulQueue, kHangul}}) {
+        ASSERT_TRUE(s_scheduler->Admin({"-d", queue})) << s_scheduler->log();
+        EXPECT_EQ(printers.DefaultPrinter(), listed);
+        const std::vector<std::string> fields = lanvex::DefaultDeviceFields();
+        ASSERT_EQ(fields.size(), 3u);
+        EXPECT_EQ(fields[0], listed);
+        EXPECT_EQ(fields[1], "Acme Names 30, test PPD with hard names");
+    }
+    ASSERT_TRUE(s_scheduler->Admin({"-d", kAcme}));
+}
+
+TEST(PrinterCodes, ListedPrinterNamesAreHeldByCp932AndDistinct) {
+    const auto cp = [](const char* utf8) { return platform::Utf8ToCp932(utf8); };
+    struct Case {
+        std::vector<std::string> queues;
+        std::vector<std::string> listed;
+    };
+    const Case cases[] = {
+        {{"Acme", "事務所", "A～B"}, {"Acme", cp("事務所"), cp("A～B")}},
+        // Characters CP932 holds only as look-alikes: wave dash, minus sign,
+        // em dash, double vertical line, cent, pound, not, yen.
+        {{"a〜", "b−", "c—", "d‖", "e¢", "f£", "g¬", "h¥"},
+         {"a?", "b?", "c?", "d?", "e?", "f?", "g?", "h?"}},
+        {{"Drucker📠", "Drucker?", "Drucker🖨"}, {"Drucker?", "Drucker?(2)", "Drucker?(3)"}},
+        // A name cut inside a character.
+        {{"ab\xE3\x81"}, {"ab??"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::cups::ListedPrinterNames(c.queues), c.listed) << c.queues[0];
+    }
+}
+
+TEST(PrinterCodes, TextsCutInsideACharacterAreCutBackToAWholeOne) {
+    using platform::cups::WholeCharacters;
+    EXPECT_EQ(WholeCharacters("abc"), "abc");
+    EXPECT_EQ(WholeCharacters("\xE3\x81\x82"), "\xE3\x81\x82");  // あ
+    EXPECT_EQ(WholeCharacters("a\xE3\x81\x82\xE3\x81"), "a\xE3\x81\x82");
+    EXPECT_EQ(WholeCharacters("a\xF0\x9F\x93"), "a");
+    EXPECT_EQ(WholeCharacters("a\xC3"), "a");
+    EXPECT_EQ(WholeCharacters(""), "");
 }
 
 TEST_F(PrintService, AQueueWithoutPpdHasWhatTheServiceGives) {
