@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QStyleOptionViewItem>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
@@ -42,10 +45,136 @@ public:
     }
 };
 
+// The etched line of a frame: a shadow line with a light line inside it.
+constexpr int kEtchWidth = 2;
+
+// Pixels of a caption as `widget` lays it out, the mnemonic's ampersand
+// left out; the style's own measure, as the widget's size hint takes it.
+int CaptionWidth(const QWidget* widget, const QString& text) {
+    return widget->style()
+        ->itemTextRect(widget->fontMetrics(), QRect(), Qt::TextShowMnemonic, true, text)
+        .width();
+}
+
+// `text` shortened with an ellipsis to `width` pixels at most, its mnemonic
+// kept.
+QString Shortened(const QFontMetrics& metrics, const QString& text, int width) {
+    return metrics.elidedText(text, Qt::ElideRight, std::max(0, width), Qt::TextShowMnemonic);
+}
+
+int MnemonicFlags(const QWidget* widget) {
+    QStyleOption option;
+    option.initFrom(widget);
+    return widget->style()->styleHint(QStyle::SH_UnderlineShortcut, &option, widget)
+               ? Qt::TextShowMnemonic
+               : Qt::TextHideMnemonic;
+}
+
 }  // namespace
+
+TitledFrame::TitledFrame(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
+
+QRect TitledFrame::Interior() const {
+    const int top = QFontMetrics(font()).height() / 2;
+    return rect().adjusted(kEtchWidth, top + kEtchWidth, -kEtchWidth, -kEtchWidth);
+}
+
+void TitledFrame::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QFontMetrics metrics(font());
+    const int top = metrics.height() / 2;
+    const int w = width() - kEtchWidth;
+    const int h = height() - top - kEtchWidth;
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(0, top, w, h);
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawRect(1, top + 1, w, h);
+    if (title().isEmpty()) {
+        return;
+    }
+    // The caption sits on the top line one character in, on a strip of the
+    // dialog's background that breaks the line.
+    const int indent = metrics.averageCharWidth();
+    const int pad = std::max(1, indent / 3);
+    const QString caption = Shortened(metrics, title(), width() - 2 * (indent + pad));
+    const QRect text(indent + pad, 0, CaptionWidth(this, caption), metrics.height());
+    painter.fillRect(text.adjusted(-pad, 0, pad, 0), palette().brush(backgroundRole()));
+    style()->drawItemText(&painter, text, Qt::AlignLeft | Qt::AlignVCenter | MnemonicFlags(this),
+                          palette(), isEnabled(), caption, QPalette::WindowText);
+}
+
+CaptionCheckBox::CaptionCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {}
+
+int CaptionCheckBox::CaptionExtent() const {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this);
+    // All the widget keeps beside the text, and the text.
+    return width() - contents.width() + CaptionWidth(this, text());
+}
+
+void CaptionCheckBox::paintEvent(QPaintEvent* event) {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this);
+    if (CaptionWidth(this, option.text) <= contents.width()) {
+        QCheckBox::paintEvent(event);
+        return;
+    }
+    option.text = Shortened(fontMetrics(), option.text, contents.width());
+    QStylePainter painter(this);
+    painter.drawControl(QStyle::CE_CheckBox, option);
+}
+
+CaptionLabel::CaptionLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+
+int CaptionLabel::CaptionExtent() const {
+    return sizeHint().width();
+}
+
+void CaptionLabel::paintEvent(QPaintEvent* event) {
+    if (sizeHint().width() <= width()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // A label shows its mnemonic only when it has a buddy to give the focus.
+    const int mnemonic = buddy() ? MnemonicFlags(this) : 0;
+    const QRect area = contentsRect();
+    const QString caption = buddy()
+                                ? Shortened(fontMetrics(), text(), area.width())
+                                : fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+    QPainter painter(this);
+    style()->drawItemText(&painter, area, static_cast<int>(alignment()) | mnemonic, palette(),
+                          isEnabled(), caption, foregroundRole());
+}
+
+int CaptionExtent(const QWidget* widget) {
+    if (auto* box = qobject_cast<const CaptionCheckBox*>(widget)) {
+        return box->CaptionExtent();
+    }
+    if (auto* radio = qobject_cast<const GroupRadioButton*>(widget)) {
+        return radio->CaptionExtent();
+    }
+    if (auto* label = qobject_cast<const CaptionLabel*>(widget)) {
+        return label->CaptionExtent();
+    }
+    return 0;
+}
 
 ControlEdit::ControlEdit(bool digitsOnly, QWidget* parent)
     : QLineEdit(parent), m_digitsOnly(digitsOnly) {}
+
+int ControlEdit::WidthToShow(int textWidth) const {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    const QMargins margins = textMargins();
+    // The edit keeps two pixels clear on each side of its text, and scrolls
+    // unless one pixel and the cursor fit after the text.
+    const int cursor = style()->pixelMetric(QStyle::PM_TextCursorWidth, &option, this);
+    return width() - contents.width() + margins.left() + margins.right() + 2 * 2 + textWidth + 1 +
+           std::max(1, cursor);
+}
 
 void ControlEdit::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
@@ -87,6 +216,27 @@ GroupRadioButton::GroupRadioButton(const QString& text, QWidget* parent)
 
 void GroupRadioButton::nextCheckState() {
     setChecked(true);
+}
+
+int GroupRadioButton::CaptionExtent() const {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
+    // All the widget keeps beside the text, and the text.
+    return width() - contents.width() + CaptionWidth(this, text());
+}
+
+void GroupRadioButton::paintEvent(QPaintEvent* event) {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
+    if (CaptionWidth(this, option.text) <= contents.width()) {
+        QRadioButton::paintEvent(event);
+        return;
+    }
+    option.text = Shortened(fontMetrics(), option.text, contents.width());
+    QStylePainter painter(this);
+    painter.drawControl(QStyle::CE_RadioButton, option);
 }
 
 DropDownList::DropDownList(bool ownerDrawn, QWidget* parent)

@@ -3,7 +3,10 @@
 // only through PageControls.
 #pragma once
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QWidget>
@@ -11,6 +14,52 @@
 class QToolButton;
 
 namespace lanvex::ui {
+
+// A titled frame drawn as the desktop draws a group box: an etched line
+// round the whole of its rectangle, whose top line runs through the middle
+// of the caption. The controls it surrounds are its siblings, so the frame
+// keeps to its own rectangle rather than to a layout.
+class TitledFrame final : public QGroupBox {
+    Q_OBJECT
+public:
+    TitledFrame(const QString& title, QWidget* parent);
+    // The area inside the etched line, in the frame's own coordinates:
+    // what the frame surrounds has to keep within it.
+    QRect Interior() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// Check boxes, radio buttons and labels whose caption may be wider than the
+// room their page can give them: a caption that does not fit is drawn
+// shortened with an ellipsis, never cut through a character. The text the
+// control holds stays whole.
+class CaptionCheckBox final : public QCheckBox {
+    Q_OBJECT
+public:
+    CaptionCheckBox(const QString& text, QWidget* parent);
+    // The width at which the caption shows whole: the indicator, the space
+    // after it, the text and what the style keeps beside them.
+    int CaptionExtent() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+class CaptionLabel final : public QLabel {
+    Q_OBJECT
+public:
+    CaptionLabel(const QString& text, QWidget* parent);
+    int CaptionExtent() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// That width for a check box, radio button or label made by a page; 0 for
+// any other widget.
+int CaptionExtent(const QWidget* widget);
 
 // An edit. With digits only, it refuses typed characters other than 0 to 9;
 // what is pasted or dropped, and what the program writes, is not checked,
@@ -20,6 +69,9 @@ class ControlEdit final : public QLineEdit {
 public:
     ControlEdit(bool digitsOnly, QWidget* parent);
     bool DigitsOnly() const { return m_digitsOnly; }
+    // The width at which a text `textWidth` pixels wide shows whole, the
+    // cursor after it included, without scrolling.
+    int WidthToShow(int textWidth) const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -30,14 +82,17 @@ private:
 };
 
 // A radio button that a click ticks but never unticks. Its page unticks the
-// rest of the group after a click; the program may set any state.
+// rest of the group after a click; the program may set any state. Its
+// caption is shortened as a CaptionCheckBox's is.
 class GroupRadioButton final : public QRadioButton {
     Q_OBJECT
 public:
     GroupRadioButton(const QString& text, QWidget* parent);
+    int CaptionExtent() const;
 
 protected:
     void nextCheckState() override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A drop-down list without free text. An owner-drawn one has its items and

@@ -17,6 +17,7 @@
 #include "plugin/pages/HelpTables.h"
 #include "plugin/ui/ControlWidgets.h"
 #include "plugin/ui/ResourceImages.h"
+#include "plugin/ui/TemplateLayout.h"
 #include "plugin/ui/UiText.h"
 
 namespace lanvex::ui {
@@ -54,6 +55,27 @@ bool TakesTabFocus(const QWidget* w) {
 bool InTable(HelpIdTable table, int id) {
     return std::any_of(table.begin(), table.end(),
                        [id](const HelpIdPair& row) { return row.controlId == id; });
+}
+
+int WidestOf(const QFontMetrics& metrics, QStringView characters) {
+    int widest = 0;
+    for (QChar c : characters) {
+        widest = std::max(widest, metrics.horizontalAdvance(c));
+    }
+    return widest;
+}
+
+// The widest character an edit can be given as one byte: printable ASCII
+// and the half-width katakana.
+int WidestSingleByte(const QFontMetrics& metrics) {
+    int widest = 0;
+    for (char16_t c = 0x20; c <= 0x7E; ++c) {
+        widest = std::max(widest, metrics.horizontalAdvance(QChar(c)));
+    }
+    for (char16_t c = 0xFF61; c <= 0xFF9F; ++c) {
+        widest = std::max(widest, metrics.horizontalAdvance(QChar(c)));
+    }
+    return widest;
 }
 
 }  // namespace
@@ -104,6 +126,7 @@ void PageWidget::Build(const PageTemplate& page) {
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         Wire(i);
     }
+    Arrange();
 }
 
 QWidget* PageWidget::Make(const ControlTemplate& c, const QRect& rect) {
@@ -112,7 +135,7 @@ QWidget* PageWidget::Make(const ControlTemplate& c, const QRect& rect) {
     QRect place = rect;
     switch (c.kind) {
         case ControlKind::GroupFrame:
-            w = new QGroupBox(text, this);
+            w = new TitledFrame(text, this);
             break;
         case ControlKind::EtchedFrame: {
             auto* f = new QFrame(this);
@@ -121,14 +144,14 @@ QWidget* PageWidget::Make(const ControlTemplate& c, const QRect& rect) {
             break;
         }
         case ControlKind::Label: {
-            auto* l = new QLabel(text, this);
+            auto* l = new CaptionLabel(text, this);
             l->setTextFormat(Qt::PlainText);
             l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             w = l;
             break;
         }
         case ControlKind::CheckBox:
-            w = new QCheckBox(text, this);
+            w = new CaptionCheckBox(text, this);
             break;
         case ControlKind::RadioButton:
             w = new GroupRadioButton(text, this);
@@ -194,6 +217,112 @@ void PageWidget::AttachUpDowns(const PageTemplate& page) {
         arrows->setGeometry(r.x() + r.width() - width, r.y(), width, r.height());
         arrows->Attach(edit);
     }
+}
+
+// The room an edit wants: for one with arrows the widest number of their
+// range, for one told what it holds that many characters and half of one
+// more, so that a lone character does not sit against the edit's border.
+int PageWidget::EditWant(std::size_t index, const UpDownArrows* arrows) const {
+    const auto* edit = static_cast<const ControlEdit*>(m_entries[index].widget);
+    const QFontMetrics metrics(edit->font());
+    const int widest = WidestSingleByte(metrics);
+    const int hold = m_entries[index].hold;
+    int text = hold > 0 ? hold * widest + widest / 2 : 0;
+    if (arrows != nullptr) {
+        const int low = std::min(arrows->Low(), arrows->High());
+        const int high = std::max(arrows->Low(), arrows->High());
+        const qsizetype digits =
+            std::max(QString::number(std::abs(static_cast<long long>(low))).size(),
+                     QString::number(std::abs(static_cast<long long>(high))).size());
+        const int number = static_cast<int>(digits) * WidestOf(metrics, u"0123456789") +
+                           (low < 0 ? metrics.horizontalAdvance(QLatin1Char('-')) : 0);
+        text = std::max(text, number);
+    }
+    if (text == 0) {
+        return 0;
+    }
+    return edit->WidthToShow(text) + (arrows != nullptr ? arrows->width() : 0);
+}
+
+void PageWidget::Arrange() {
+    std::map<const QWidget*, UpDownArrows*> arrowsOf;
+    for (const Entry& e : m_entries) {
+        if (e.kind == ControlKind::UpDown) {
+            auto* arrows = static_cast<UpDownArrows*>(e.widget);
+            if (arrows->Buddy() != nullptr) {
+                arrowsOf[arrows->Buddy()] = arrows;
+            }
+        }
+    }
+    std::vector<LayoutItem> items;
+    std::vector<std::size_t> entries;
+    std::vector<UpDownArrows*> arrows;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        QWidget* w = m_entries[i].widget;
+        LayoutItem item{LayoutItem::Role::Fixed, w->geometry(), {}, 0};
+        UpDownArrows* attached = nullptr;
+        switch (m_entries[i].kind) {
+            case ControlKind::GroupFrame:
+                item.role = LayoutItem::Role::Frame;
+                item.interior = static_cast<TitledFrame*>(w)->Interior().translated(w->pos());
+                break;
+            case ControlKind::EtchedFrame:
+                item.role = LayoutItem::Role::Frame;
+                item.interior = static_cast<QFrame*>(w)->contentsRect().translated(w->pos());
+                break;
+            case ControlKind::Label:
+            case ControlKind::CheckBox:
+            case ControlKind::RadioButton:
+                item.role = LayoutItem::Role::Caption;
+                item.want = CaptionExtent(w);
+                break;
+            case ControlKind::Edit: {
+                const auto it = arrowsOf.find(w);
+                attached = it == arrowsOf.end() ? nullptr : it->second;
+                if (attached != nullptr) {
+                    item.rect = item.rect.united(attached->geometry());
+                }
+                item.role = LayoutItem::Role::Edit;
+                item.want = EditWant(i, attached);
+                break;
+            }
+            case ControlKind::UpDown:
+                if (static_cast<UpDownArrows*>(w)->Buddy() != nullptr) {
+                    continue;  // goes with its edit
+                }
+                break;
+            default:
+                break;
+        }
+        items.push_back(item);
+        entries.push_back(i);
+        arrows.push_back(attached);
+    }
+    // A caption keeps an average character clear of the control after it,
+    // or at least a third of one; a frame's line keeps a pixel clear.
+    const LayoutSpacing spacing{m_units.BaseWidth(), m_units.BaseWidth() / 3, 1};
+    const std::vector<QRect> fitted = FitControls(items, rect(), spacing);
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        const QRect& r = fitted[k];
+        QWidget* w = m_entries[entries[k]].widget;
+        if (arrows[k] != nullptr) {
+            const int width = arrows[k]->width();
+            w->setGeometry(r.x(), r.y(), r.width() - width, r.height());
+            arrows[k]->setGeometry(r.right() + 1 - width, r.y(), width, r.height());
+        } else if (items[k].role == LayoutItem::Role::Caption ||
+                   items[k].role == LayoutItem::Role::Edit) {
+            w->setGeometry(r);
+        }
+    }
+}
+
+void PageWidget::HoldText(int id, int characters) {
+    const auto it = m_byId.find(id);
+    if (it == m_byId.end() || m_entries[it->second].kind != ControlKind::Edit) {
+        return;
+    }
+    m_entries[it->second].hold = std::max(0, characters);
+    Arrange();
 }
 
 void PageWidget::Wire(std::size_t index) {
@@ -616,6 +745,8 @@ void PageWidget::SetRange(int id, int low, int high) {
     const Entry* e = Find(id);
     if (e && e->kind == ControlKind::UpDown) {
         static_cast<UpDownArrows*>(e->widget)->SetRange(low, high);
+        // A wider range may want a wider buddy.
+        Arrange();
     }
 }
 

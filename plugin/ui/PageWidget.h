@@ -5,10 +5,10 @@
 // it tells its page what the user did through a notification callback.
 //
 // Kinds of control and their widgets:
-//   GroupFrame   QGroupBox (titled frame; the controls are its siblings)
+//   GroupFrame   TitledFrame, a QGroupBox (the controls are its siblings)
 //   EtchedFrame  QFrame
-//   Label        QLabel
-//   CheckBox     QCheckBox
+//   Label        CaptionLabel, a QLabel
+//   CheckBox     CaptionCheckBox, a QCheckBox
 //   RadioButton  GroupRadioButton; kGroupStart starts a group; a click ticks
 //                the button and unticks the rest of its group, the arrow
 //                keys move through the group; SetChecked sets any state
@@ -21,6 +21,10 @@
 //                at the image's own size (icons 32 pixels)
 //   UpDown       UpDownArrows, right-aligned on its buddy edit, which gives
 //                up their width
+// The widgets take more room than the desktop's controls for which the
+// templates are drawn: once built, a caption that its rectangle cannot hold
+// takes free space beside it, and an edit with arrows grows to show the
+// widest number of their range (TemplateLayout.h).
 // A mnemonic (&X) of a label or frame moves the focus to the next control in
 // tab order that can take it, as on the desktop; one of a button clicks it.
 //
@@ -49,6 +53,7 @@ class QAbstractItemDelegate;
 namespace lanvex::ui {
 
 class DropDownList;
+class UpDownArrows;
 
 // Height in pixels of each item, and of the selection field, of an
 // owner-drawn list.
@@ -87,6 +92,10 @@ public:
     // for a control that is not an owner-drawn list.
     void SetItemDelegate(int id, QAbstractItemDelegate* delegate);
 
+    // Makes edit `id` wide enough, where the free space beside it allows, to
+    // show `characters` of the widest single-byte character of the font.
+    void HoldText(int id, int characters);
+
     // The widget of control `id`; nullptr when the page has none.
     QWidget* Control(int id) const;
     const DialogUnits& Units() const { return m_units; }
@@ -120,12 +129,15 @@ private:
         ControlKind kind;
         uint32_t style;
         QWidget* widget;
-        int group;  // radio buttons: the index of their group's first entry
+        int group;     // radio buttons: the index of their group's first entry
+        int hold = 0;  // edits: the characters they must show whole
     };
 
     void Build(const PageTemplate& page);
     QWidget* Make(const ControlTemplate& c, const QRect& rect);
     void AttachUpDowns(const PageTemplate& page);
+    void Arrange();
+    int EditWant(std::size_t index, const UpDownArrows* arrows) const;
     void Wire(std::size_t index);
     void Notify(int id, Notification what);
 
