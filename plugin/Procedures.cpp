@@ -31,6 +31,12 @@ constexpr int kErrorVersion = 21;
 
 std::recursive_mutex* g_procedureLock = nullptr;
 
+// Set while this thread runs a procedure. A host whose timers fire inside
+// the parameter dialog's event loop, or inside a box of the reporter, would
+// otherwise come back in through the recursive lock and change the block,
+// the pages and the flags under the call that is still running.
+thread_local bool t_procedureRunning = false;
+
 const char* OrEmpty(const char* text) {
     return text ? text : "";
 }
@@ -69,17 +75,35 @@ private:
     platform::LibraryHandle m_handle;
 };
 
+// Marks the calling thread as running a procedure for one call.
+class RunningMark {
+public:
+    RunningMark() { t_procedureRunning = true; }
+    ~RunningMark() { t_procedureRunning = false; }
+    RunningMark(const RunningMark&) = delete;
+    RunningMark& operator=(const RunningMark&) = delete;
+};
+
 // Runs one procedure under the lock and turns any exception into a report
 // and the result 0, so nothing unwinds into the host. The report itself may
 // fail the same way (memory runs out while the box or line is built); that
 // is swallowed after the lock has been given back.
+//
+// A call made on a thread that is already inside a procedure is refused
+// before the lock: it touches nothing of the call underway and reports a
+// system error like any other failure. Other threads wait for the lock.
 template <typename Body>
 int32_t RunProcedure(const char* modeText, Body body) noexcept {
     if (g_procedureLock == nullptr) {
         return 0;
     }
     try {
+        if (t_procedureRunning) {
+            ReportError(kErrorSystem, modeText);
+            return 0;
+        }
         std::lock_guard<std::recursive_mutex> hold(*g_procedureLock);
+        const RunningMark running;
         // The host waits on the print service for one budget in all.
         const platform::PrintServiceBudget budget;
         try {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,7 @@ struct DialogScript {
     int runs = 0;
     Flags flags{};
     std::string style;
+    std::function<void()> whileOpen;  // what happens while the dialog runs
 };
 DialogScript* g_dialog = nullptr;
 
@@ -36,6 +39,9 @@ int ScriptedDialog(PrintParameterBlock&, std::string_view style) {
     ++g_dialog->runs;
     g_dialog->flags = PageFlags();
     g_dialog->style = std::string(style);
+    if (g_dialog->whileOpen) {
+        g_dialog->whileOpen();
+    }
     return g_dialog->result;
 }
 
@@ -209,6 +215,54 @@ TEST_F(StyleTest, TheDialogsResultDecides) {
     boxes.shown.clear();
     EXPECT_EQ(SETSTYLE_UPRM(path.c_str(), "S", "", "", "Y", "-1"), 0);
     EXPECT_EQ(ReportedErrors(boxes), std::vector<int>{18});
+}
+
+// A host timer that fires in the dialog's event loop calls in again on the
+// same thread. Every procedure is refused there with error 18 and leaves the
+// call underway as it was; that call then hands back its own style.
+TEST_F(StyleTest, AProcedureCalledWhileTheDialogRunsIsRefused) {
+    const std::string path =
+        Style("[S]\nPrintType=W\nCharPitch=3\n[T]\nPrintType=D\nCharPitch=2\n");
+    const char* p = path.c_str();
+    const std::vector<std::function<int32_t()>> nested = {
+        [] { return KORMI_UPR("/F=30"); },
+        [] { return KORMI_UPRM("/! /F=30", "2"); },
+        [] { return RESET_UPRM("2"); },
+        [p] { return SETSTYLE_UPR(p, "T", "", "", "N"); },
+        [p] { return SETSTYLE_UPRM(p, "T", "", "", "N", "2"); },
+        [p] { return SETSTYLE_UPR2(p, "T", ""); },
+        [p] { return SETSTYLE_UPRM2(p, "T", "WD", "2"); },
+    };
+    std::vector<int32_t> results;
+    dialog.whileOpen = [&] {
+        const PrintParameterBlock block = PluginBlock();
+        const Flags flags = PageFlags();
+        const Calls calls = kvdef.calls;
+        const int16_t winPitch = WinPage().CharPitchNum;
+        const int16_t dosPitch = DosPage().CharPitchNum;
+        for (const auto& call : nested) {
+            results.push_back(call());
+        }
+        EXPECT_EQ(std::memcmp(PluginBlock().data(), block.data(), block.size()), 0);
+        EXPECT_EQ(PageFlags(), flags);
+        EXPECT_EQ(kvdef.calls, calls);
+        EXPECT_EQ(WinPage().CharPitchNum, winPitch);
+        EXPECT_EQ(DosPage().CharPitchNum, dosPitch);
+        EXPECT_EQ(StyleName(), "S");
+        EXPECT_EQ(StylePath(), path);
+        EXPECT_EQ(QuietFlag, 0);
+    };
+    EXPECT_EQ(SETSTYLE_UPRM2(p, "S", "W", "1"), 1);
+    EXPECT_EQ(results, std::vector<int32_t>(nested.size(), 0));
+    EXPECT_EQ(ReportedErrors(boxes), std::vector<int>(nested.size(), 18));
+    EXPECT_EQ(kvdef.calls, (Calls{"getall", "getall", "setall 1"}));
+    EXPECT_EQ(kvdef.lastMode, 1.0);
+    EXPECT_EQ(kvdef.held.Get(ppb::CharPitchNum), 3);
+    EXPECT_EQ(kvdef.held.Get(ppb::FormHeightNum), 20);
+    // Once the call is over, the same procedures run again.
+    dialog.whileOpen = nullptr;
+    EXPECT_EQ(KORMI_UPR("/F=30"), 1);
+    EXPECT_EQ(kvdef.held.Get(ppb::FormHeightNum), 30);
 }
 
 TEST_F(StyleTest, PagesTextOpensTheDialogOnlyForUpperCaseLetters) {
