@@ -8,6 +8,11 @@ namespace platform {
 MsgAnswer QtMessageBox::Show(std::string_view caption, std::string_view text, MsgIcon icon,
                              MsgButtons buttons) {
     QMessageBox box(QApplication::activeWindow());
+    return RunMessageBox(box, caption, text, icon, buttons);
+}
+
+MsgAnswer RunMessageBox(QMessageBox& box, std::string_view caption, std::string_view text,
+                        MsgIcon icon, MsgButtons buttons) {
     box.setWindowTitle(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
     box.setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     switch (icon) {
@@ -43,6 +48,7 @@ MsgAnswer QtMessageBox::Show(std::string_view caption, std::string_view text, Ms
         return box.exec() == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;
     }
     box.setStandardButtons(QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
     box.exec();
     return MsgAnswer::Ok;
 }

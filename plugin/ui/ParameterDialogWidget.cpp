@@ -1,6 +1,5 @@
 #include "plugin/ui/ParameterDialogWidget.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -11,6 +10,7 @@
 #include "plugin/ui/PageFactory.h"
 #include "plugin/ui/ResourceImages.h"
 #include "plugin/ui/UiText.h"
+#include "plugin/ui/WindowHost.h"
 
 namespace lanvex::ui {
 namespace {
@@ -124,7 +124,9 @@ int RunQtParameterDialog(PrintParameterBlock& block, std::string_view styleName)
     if (!Windows().CanCreateWindows()) {
         return kDialogNotCreated;
     }
-    ParameterDialogWidget dialog(block, QApplication::activeWindow());
+    ParameterDialogWidget dialog(block, ModalRun::OwnerForNewWindow());
+    // Should its owner go while it runs, the dialog ends as Cancel ends it.
+    const ModalRun run(dialog, [&dialog] { dialog.reject(); });
     return dialog.Run(PageFlags(), styleName);
 }
 

@@ -54,8 +54,9 @@ private:
     std::optional<int> m_result;
 };
 
-// The runner the library installs: the dialog owned by the calling
-// thread's active window, or -1 where no window can be made.
+// The runner the library installs: the dialog, owned by the calling
+// thread's active window as ModalRun describes, or -1 where no window can
+// be made.
 int RunQtParameterDialog(PrintParameterBlock& block, std::string_view styleName);
 
 // The version dialog "QXABOUT". Nothing in the library opens it.

@@ -4,10 +4,14 @@
 
 #include <QApplication>
 #include <QThread>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
 #include <clocale>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/qt/QtTexts.h"
 #include "plugin/ui/DisplayProbe.h"
@@ -37,6 +41,9 @@ struct ExitWatch {
     ~ExitWatch() { g_processExiting = true; }
 };
 ExitWatch g_exitWatch;
+
+// The plug-in's modal windows running on this thread, outermost first.
+thread_local std::vector<ModalRun*> t_modalRuns;
 
 bool OnOwnerThread(const QObject* app) {
     return app->thread() == QThread::currentThread();
@@ -108,6 +115,45 @@ void ReleaseWindows() {
     }
     // Only its own thread may delete an application; from any other it is
     // left alive. Qt stays loaded beneath it (KeepQtLoaded).
+}
+
+ModalRun::ModalRun(QWidget& window, std::function<void()> end)
+    : m_window(window), m_end(std::move(end)) {
+    if (window.parentWidget() == nullptr) {
+        QWidget* owner = QApplication::activeWindow();
+        if (owner != nullptr && owner != &window) {
+            window.winId();  // makes the window's handle, which the owner is set on
+            if (QWindow* handle = window.windowHandle()) {
+                handle->setTransientParent(owner->windowHandle());
+            }
+            m_watch =
+                QObject::connect(owner, &QObject::destroyed, &window, [this] { OwnerGone(); });
+        }
+    }
+    t_modalRuns.push_back(this);
+}
+
+ModalRun::~ModalRun() {
+    QObject::disconnect(m_watch);
+    std::erase(t_modalRuns, this);
+}
+
+QWidget* ModalRun::OwnerForNewWindow() {
+    return t_modalRuns.empty() ? nullptr : &t_modalRuns.back()->m_window;
+}
+
+void ModalRun::OwnerGone() {
+    const auto self = std::find(t_modalRuns.begin(), t_modalRuns.end(), this);
+    if (self == t_modalRuns.end()) {
+        return;
+    }
+    // A window whose own event loop is nested inside another's must end
+    // first, or the outer loop cannot return; a queued end is dropped with
+    // its window should the window be gone by then.
+    for (auto run = t_modalRuns.end(); run != self;) {
+        --run;
+        QMetaObject::invokeMethod(&(*run)->m_window, (*run)->m_end, Qt::QueuedConnection);
+    }
 }
 
 void KeepQtLoaded() {

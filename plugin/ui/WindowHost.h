@@ -6,7 +6,12 @@
 // application; anywhere else a window is "not creatable", never a crash.
 #pragma once
 
+#include <QMetaObject>
+#include <functional>
+
 #include "plugin/WindowAccess.h"
+
+class QWidget;
 
 namespace lanvex::ui {
 
@@ -30,6 +35,39 @@ bool OwnsApplication();
 class WindowHost final : public WindowAccess {
 public:
     bool CanCreateWindows() override { return PrepareWindows() == WindowReadiness::Ready; }
+};
+
+// One modal window of the plug-in for as long as it runs on this thread.
+//
+// Only the plug-in frees its windows. So none of them is ever a child of a
+// host window, which the host may delete while the window runs (a window
+// closed with Qt::WA_DeleteOnClose, say) and take the plug-in's window with
+// it. A window made while another of the plug-in's runs is that one's child:
+// both live in the plug-in's own frames. The outermost has no parent: it is
+// transient for the host's active window, which Qt centres it on, and when
+// that window is destroyed every window of the plug-in still running over
+// it ends, innermost first, through its `end`: the dialog as a Cancel, a
+// box as if answered with its default. The ends are queued, so they run in
+// the window's own event loop, never inside the host's destructor.
+class ModalRun {
+public:
+    // `window` has been made with OwnerForNewWindow() as its parent and is
+    // about to run; `end` ends it.
+    ModalRun(QWidget& window, std::function<void()> end);
+    ~ModalRun();
+    ModalRun(const ModalRun&) = delete;
+    ModalRun& operator=(const ModalRun&) = delete;
+
+    // The parent for a window the plug-in is about to make on this thread:
+    // the innermost of its windows now running, or none.
+    static QWidget* OwnerForNewWindow();
+
+private:
+    void OwnerGone();
+
+    QWidget& m_window;
+    std::function<void()> m_end;
+    QMetaObject::Connection m_watch;
 };
 
 // At unload: deletes the plug-in's own application, when it has one. See

@@ -1,7 +1,8 @@
-// The plug-in's message box: a modal box, owned by the calling thread's
-// active window, wherever the window host can show one; the standard-error
-// box where it cannot (no display, or a thread that does not own the
-// application).
+// The plug-in's message box: a modal box wherever the window host can show
+// one, owned by the plug-in's dialog while that runs and otherwise by the
+// calling thread's active window (see ModalRun); the standard-error box
+// where no window can be shown (no display, or a thread that does not own
+// the application).
 #pragma once
 
 #include "platform/MessageBox.h"

@@ -1,0 +1,228 @@
+// The plug-in inside a Qt host, as a host's timers meet it: the host's window
+// closes itself (Qt::WA_DeleteOnClose) while the parameter dialog or one of
+// the plug-in's boxes runs over it, and the host calls a procedure again
+// while the dialog is up. Driven from timers that fire in the modal loops.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/PrinterSystem.h"
+#include "plugin/Procedures.h"
+#include "plugin/pages/ParameterDialog.h"
+#include "plugin/pages/WinPage.h"
+#include "plugin/ui/ParameterDialogWidget.h"
+#include "plugin/ui/WindowMessageBox.h"
+#include "tests/plugin/FakeWindowAccess.h"
+#include "tests/plugin/PluginTestSupport.h"
+#include "tests/support/HangGuard.h"
+#include "tests/support/QtApp.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using namespace lanvex;
+using lanvex::ui::ParameterDialogWidget;
+using lanvex_test::ReportedErrors;
+
+const auto* const g_gui = ::testing::AddGlobalTestEnvironment(new kit_test::ApplicationEnvironment);
+
+// Runs `step` once the loop of the modal window now opening is running.
+void WhenModal(std::function<void()> step) {
+    QTimer::singleShot(0, std::move(step));
+}
+
+ParameterDialogWidget* OpenDialog() {
+    return qobject_cast<ParameterDialogWidget*>(QApplication::activeModalWidget());
+}
+
+QMessageBox* OpenBox() {
+    return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+}
+
+// The plug-in's real boxes in place of the recording ones, for one test.
+class RealBoxes {
+public:
+    RealBoxes() : m_previous(platform::SetMessages(&m_box)) {}
+    ~RealBoxes() { platform::SetMessages(m_previous); }
+    RealBoxes(const RealBoxes&) = delete;
+    RealBoxes& operator=(const RealBoxes&) = delete;
+
+private:
+    ui::WindowMessageBox m_box;
+    platform::MessageBox* m_previous;
+};
+
+class HostWindowTest : public ::testing::Test, public lanvex_test::PluginTest {
+protected:
+    HostWindowTest() {
+        SetParameterDialogRunner(&ui::RunQtParameterDialog);
+        printers.printers = {{"Acme", "Acme 1000", "file:///dev/null", ""}};
+        printers.defaultPrinter = "Acme";
+        printers.details["Acme"].fonts =
+            std::vector<platform::PrinterFont>{{"Courier", platform::FontKind::Device}};
+        platform::SetPrinters(&printers);
+        DialogPrinterName().clear();
+        kit_test::WriteFile(style,
+                            "[S]\r\nPrintType=W\r\nCharPitch=4/160\r\n"
+                            "[T]\r\nPrintType=W\r\nCharPitch=2/180\r\n");
+        // The host's main window, which it closes for good from a timer.
+        host = new QWidget;
+        host->setAttribute(Qt::WA_DeleteOnClose);
+        host->setGeometry(0, 0, 800, 600);
+        host->show();
+        QApplication::setActiveWindow(host);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(host));
+    }
+    ~HostWindowTest() override {
+        delete host.data();
+        platform::SetPrinters(nullptr);
+        SetParameterDialogRunner(nullptr);
+        DialogPrinterName().clear();
+    }
+
+    int Style(const char* name, const char* pages) {
+        return SETSTYLE_UPRM2(style.c_str(), name, pages, "-1");
+    }
+    // What the style S handed back, and that nothing typed in its dialog
+    // went with it.
+    void ExpectStyleOnly() {
+        EXPECT_EQ(kvdef.calls.back(), "setall 1");
+        EXPECT_EQ(kvdef.held.Get(ppb::CharPitchNum), 4);
+        EXPECT_EQ(kvdef.held.Get(ppb::CharPitchDen), 160);
+    }
+
+    kit_test::HangGuard hang;  // a window that never ends fails the run
+    kit_test::TempDir dir;
+    const std::string style = dir.File("s.ini");
+    platform::ListedPrinterSystem printers;
+    lanvex_test::FakeWindowAccess windows{true};
+    QPointer<QWidget> host;
+};
+
+TEST_F(HostWindowTest, TheDialogIsNoChildOfTheHostAndEndsAsCancelWhenItsOwnerGoes) {
+    bool ran = false;
+    WhenModal([&] {
+        ParameterDialogWidget* d = OpenDialog();
+        ASSERT_NE(d, nullptr);
+        ran = true;
+        EXPECT_EQ(d->parentWidget(), nullptr);
+        EXPECT_EQ(d->windowHandle()->transientParent(), host->windowHandle());
+        // Centred on it, give or take the rounding of the halves.
+        EXPECT_LE((d->geometry().center() - host->geometry().center()).manhattanLength(), 2);
+        d->Page(0)->SetText(kWinPitchNum, "7");
+        host->close();
+    });
+    EXPECT_EQ(Style("S", "W"), 1);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(host.isNull());
+    ExpectStyleOnly();
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(HostWindowTest, TheWarningBoxIsTheDialogsAndEndsWithItWhenTheHostWindowGoes) {
+    const RealBoxes real;
+    bool ran = false;
+    WhenModal([&] {
+        ParameterDialogWidget* d = OpenDialog();
+        ASSERT_NE(d, nullptr);
+        d->Page(0)->SetText(kWinPitchNum, "1a");
+        WhenModal([&, d] {
+            QMessageBox* box = OpenBox();
+            ASSERT_NE(box, nullptr);
+            ran = true;
+            EXPECT_EQ(box->parentWidget(), d);
+            EXPECT_EQ(box->text().toStdString(), "入力値に誤りがあります.");
+            host->close();
+        });
+        d->DialogControls().Control(kRegisterButton)->setFocus();
+        qobject_cast<QPushButton*>(d->DialogControls().Control(kRegisterButton))->click();
+    });
+    EXPECT_EQ(Style("S", "W"), 1);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(host.isNull());
+    ExpectStyleOnly();
+}
+
+TEST_F(HostWindowTest, TheReportersBoxEndsAsAnsweredWithItsDefaultWhenItsOwnerGoes) {
+    const RealBoxes real;
+    bool ran = false;
+    WhenModal([&] {
+        QMessageBox* box = OpenBox();
+        ASSERT_NE(box, nullptr);
+        ran = true;
+        EXPECT_EQ(box->parentWidget(), nullptr);
+        EXPECT_EQ(box->windowHandle()->transientParent(), host->windowHandle());
+        EXPECT_EQ(box->text().toStdString(), ErrorMessages[0]);
+        host->close();
+    });
+    EXPECT_EQ(KORMI_UPR("/Z=1"), 0);  // a switch the table lacks: error 0
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(host.isNull());
+    EXPECT_EQ(kvdef.calls, std::vector<std::string>{"getall"});
+
+    // A box that asks ends with its default answer, Yes.
+    auto* other = new QWidget;
+    other->setAttribute(Qt::WA_DeleteOnClose);
+    other->show();
+    QApplication::setActiveWindow(other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+    WhenModal([&] {
+        ASSERT_NE(OpenBox(), nullptr);
+        other->close();
+    });
+    ui::WindowMessageBox box;
+    EXPECT_EQ(box.Show("c", "t", platform::MsgIcon::Question, platform::MsgButtons::YesNoCancel),
+              platform::MsgAnswer::Yes);
+}
+
+// A host timer that fires while the dialog is up calls in again: the call
+// is refused, and the dialog goes on to register what it shows.
+TEST_F(HostWindowTest, ACallFromInsideTheDialogIsRefusedAndRegisterStoresWhatItShows) {
+    bool ran = false;
+    WhenModal([&] {
+        ParameterDialogWidget* d = OpenDialog();
+        ASSERT_NE(d, nullptr);
+        ran = true;
+        d->Page(0)->SetChecked(kWinHalfWidth, true);  // which takes any pitch
+        d->Page(0)->SetChecked(kWinPica, false);
+        d->Page(0)->SetText(kWinPitchNum, "7");
+        const std::vector<std::string> calls = kvdef.calls;
+        // Were the call let in, its own dialog would open here: cancel it.
+        QTimer::singleShot(0, d, [d] {
+            if (ParameterDialogWidget* inner = OpenDialog(); inner != nullptr && inner != d) {
+                inner->reject();
+            }
+        });
+        EXPECT_EQ(Style("T", "W"), 0);
+        EXPECT_EQ(KORMI_UPR("/F=30"), 0);
+        EXPECT_EQ(ReportedErrors(boxes), (std::vector<int>{18, 18}));
+        EXPECT_EQ(kvdef.calls, calls);
+        EXPECT_EQ(OpenDialog(), d);
+        EXPECT_EQ(d->Page(0)->Text(kWinPitchNum), "7");
+        EXPECT_EQ(d->Page(0)->Text(kWinPitchDen), "160");
+        qobject_cast<QPushButton*>(d->DialogControls().Control(kRegisterButton))->click();
+        if (OpenDialog() == d) {
+            ADD_FAILURE() << "Register left the dialog open: " << boxes.LastText();
+            d->reject();
+        }
+    });
+    EXPECT_EQ(Style("S", "W"), 1);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(kvdef.calls.back(), "setall 1");
+    EXPECT_EQ(kvdef.held.Get(ppb::CharType), 1);
+    EXPECT_EQ(kvdef.held.Get(ppb::CharPitchNum), 7);
+    EXPECT_EQ(kvdef.held.Get(ppb::CharPitchDen), 160);
+    EXPECT_EQ(kvdef.held.Get(ppb::FormHeightNum), 20);
+}
+
+}  // namespace
