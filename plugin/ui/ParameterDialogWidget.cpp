@@ -25,7 +25,7 @@ constexpr ControlTemplate kParameterDialogControls[] = {
     {kRegisterButton, ControlKind::PushButton, "登録", 370, 70, 52, 20},
     {kCancelButton, ControlKind::PushButton, "取消", 370, 100, 52, 20},
     {kDefaultButton, ControlKind::PushButton, "デフォルト", 370, 130, 52, 20},
-    // Carries no command: it only keeps Enter from pressing another button.
+    // Carries no command, and no longer takes Enter (see the constructor).
     {115, ControlKind::DefaultPushButton, "Button1", 373, 161, 50, 14, kHidden | kDisabled},
 };
 
@@ -50,9 +50,14 @@ ParameterDialogWidget::ParameterDialogWidget(PrintParameterBlock& block, QWidget
             m_rules.OnCommand(id, what);
         }
     });
-    // Buttons act when they are clicked; Enter presses none of them.
+    // Enter presses the push button that has the focus and, with the focus
+    // anywhere else, Register. The hidden default button of the template
+    // then never takes Enter; it still carries no command.
     for (QPushButton* b : m_controls->findChildren<QPushButton*>()) {
-        b->setAutoDefault(false);
+        b->setAutoDefault(true);
+    }
+    if (auto* registerButton = qobject_cast<QPushButton*>(m_controls->Control(kRegisterButton))) {
+        registerButton->setDefault(true);
     }
 
     // The tab control: 10 and 70 pixels in, as wide as the client less 128

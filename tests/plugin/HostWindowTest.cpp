@@ -1,7 +1,8 @@
-// The plug-in inside a Qt host, as a host's timers meet it: the host's window
-// closes itself (Qt::WA_DeleteOnClose) while the parameter dialog or one of
-// the plug-in's boxes runs over it, and the host calls a procedure again
-// while the dialog is up. Driven from timers that fire in the modal loops.
+// The plug-in inside a Qt host, as the host and its user meet it: the host's
+// window closes itself (Qt::WA_DeleteOnClose) while the parameter dialog or
+// one of the plug-in's boxes runs over it, the host calls a procedure again
+// while the dialog is up, and the user presses Enter. Driven from timers
+// that fire in the modal loops.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -31,6 +32,7 @@
 namespace {
 
 using namespace lanvex;
+using lanvex::ui::PageWidget;
 using lanvex::ui::ParameterDialogWidget;
 using lanvex_test::ReportedErrors;
 
@@ -223,6 +225,63 @@ TEST_F(HostWindowTest, ACallFromInsideTheDialogIsRefusedAndRegisterStoresWhatItS
     EXPECT_EQ(kvdef.held.Get(ppb::CharPitchNum), 7);
     EXPECT_EQ(kvdef.held.Get(ppb::CharPitchDen), 160);
     EXPECT_EQ(kvdef.held.Get(ppb::FormHeightNum), 20);
+}
+
+// As on any desktop dialog: Enter presses the push button that has the
+// focus, and Register wherever else the focus is.
+TEST_F(HostWindowTest, EnterPressesTheFocusedButtonAndElsewhereRegister) {
+    struct Case {
+        const char* name;
+        int page;  // -1: the dialog's own controls
+        int focus;
+        Qt::Key key;
+        bool registered;
+    };
+    const Case cases[] = {
+        {"Cancel", -1, kCancelButton, Qt::Key_Return, false},
+        {"Register", -1, kRegisterButton, Qt::Key_Return, true},
+        {"an edit", 0, kWinPitchNum, Qt::Key_Enter, true},
+        {"the printer list", -1, kPrinterList, Qt::Key_Return, true},
+        {"a check box", 0, kWinHalfWidth, Qt::Key_Return, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WhenModal([&] {
+            ParameterDialogWidget* d = OpenDialog();
+            ASSERT_NE(d, nullptr);
+            QApplication::setActiveWindow(d);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+            d->Page(0)->SetChecked(kWinHalfWidth, true);
+            d->Page(0)->SetChecked(kWinPica, false);
+            d->Page(0)->SetText(kWinPitchNum, "7");
+            PageWidget& controls = c.page < 0 ? d->DialogControls() : *d->Page(c.page);
+            QWidget* target = controls.Control(c.focus);
+            target->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(target->hasFocus());
+            QTest::keyClick(target, c.key);
+            if (OpenDialog() == d) {
+                ADD_FAILURE() << "Enter left the dialog open";
+                d->reject();
+            }
+        });
+        EXPECT_EQ(Style("S", "W"), 1);
+        EXPECT_EQ(kvdef.held.Get(ppb::CharPitchNum), c.registered ? 7 : 4);
+    }
+    // The defaults button takes Enter too, and the dialog stays open.
+    WhenModal([&] {
+        ParameterDialogWidget* d = OpenDialog();
+        ASSERT_NE(d, nullptr);
+        QApplication::setActiveWindow(d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        d->Page(0)->SetText(kWinPitchNum, "7");
+        QWidget* defaults = d->DialogControls().Control(kDefaultButton);
+        defaults->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(defaults, Qt::Key_Return);
+        EXPECT_NE(d->Page(0)->Text(kWinPitchNum), "7");
+        ASSERT_EQ(OpenDialog(), d);
+        d->reject();
+    });
+    EXPECT_EQ(Style("S", "W"), 1);
 }
 
 }  // namespace
