@@ -97,15 +97,25 @@ int16_t CheckedNumber(const PageControls& page, int id) {
     return LeadingNumber(platform::Cp932Cut(page.Text(id), kCheckedTextMax));
 }
 
+// True while the box of a check is up. The box takes the focus from the
+// edit the user has just moved into; that edit is checked when the user
+// leaves it, so one move never shows two boxes.
+bool g_checkBoxShown = false;
+
 void InputError(const char* text) {
+    g_checkBoxShown = true;
     platform::Messages().Show(kInputErrorTitle, text, platform::MsgIcon::None,
                               platform::MsgButtons::Ok);
+    g_checkBoxShown = false;
 }
 
 // Checks of 962 and 960 when they lose the focus: a value out of range is
 // answered by a box and the state's value, which the last fill or read put
 // there. They do not hold the focus back.
 void CheckOnLeaving(PageControls& page, int id) {
+    if (g_checkBoxShown) {
+        return;
+    }
     const PreviewPageState& s = PreviewPage();
     if (id == kZoomPercentEdit) {
         const int16_t v = CheckedNumber(page, id);

@@ -20,6 +20,7 @@
 #include "platform/PrinterSystem.h"
 #include "plugin/Procedures.h"
 #include "plugin/pages/ParameterDialog.h"
+#include "plugin/pages/PreviewPage.h"
 #include "plugin/pages/WinPage.h"
 #include "plugin/ui/ParameterDialogWidget.h"
 #include "plugin/ui/WindowMessageBox.h"
@@ -51,17 +52,43 @@ QMessageBox* OpenBox() {
     return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
 }
 
-// The plug-in's real boxes in place of the recording ones, for one test.
-class RealBoxes {
+// The plug-in's real boxes in place of the recording ones, for one test;
+// they note their texts too.
+class RealBoxes final : public platform::MessageBox {
 public:
-    RealBoxes() : m_previous(platform::SetMessages(&m_box)) {}
-    ~RealBoxes() { platform::SetMessages(m_previous); }
+    RealBoxes() : m_previous(platform::SetMessages(this)) {}
+    ~RealBoxes() override { platform::SetMessages(m_previous); }
     RealBoxes(const RealBoxes&) = delete;
     RealBoxes& operator=(const RealBoxes&) = delete;
+
+    platform::MsgAnswer Show(std::string_view caption, std::string_view text,
+                             platform::MsgIcon icon, platform::MsgButtons buttons) override {
+        texts.emplace_back(text);
+        return m_box.Show(caption, text, icon, buttons);
+    }
+
+    std::vector<std::string> texts;
 
 private:
     ui::WindowMessageBox m_box;
     platform::MessageBox* m_previous;
+};
+
+// Answers every box of the plug-in that comes up, as a user would read and
+// close each one, for as long as it lives.
+class BoxAnswerer {
+public:
+    BoxAnswerer() {
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            if (QMessageBox* box = OpenBox()) {
+                box->defaultButton()->click();
+            }
+        });
+        m_timer.start(10);
+    }
+
+private:
+    QTimer m_timer;
 };
 
 class HostWindowTest : public ::testing::Test, public lanvex_test::PluginTest {
@@ -282,6 +309,40 @@ TEST_F(HostWindowTest, EnterPressesTheFocusedButtonAndElsewhereRegister) {
         d->reject();
     });
     EXPECT_EQ(Style("S", "W"), 1);
+}
+
+// The box of one edit's check takes the focus from the edit the user went
+// to; that edit is checked when the user leaves it, not before.
+TEST_F(HostWindowTest, LeavingTheZoomForTheStartPageShowsOneBoxPerMove) {
+    RealBoxes real;
+    const BoxAnswerer answerer;
+    bool ran = false;
+    WhenModal([&] {
+        ParameterDialogWidget* d = OpenDialog();
+        ASSERT_NE(d, nullptr);
+        QApplication::setActiveWindow(d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        ran = true;
+        PageWidget& page = *d->Page(0);
+        page.Enable(kZoomPercentEdit, true);
+        page.SetText(kZoomPercentEdit, "9");
+        page.SetText(kStartPageEdit, "0");
+        page.Control(kZoomPercentEdit)->setFocus(Qt::TabFocusReason);
+        page.Control(kStartPageEdit)->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(real.texts, std::vector<std::string>{kZoomRangeText});
+        EXPECT_EQ(page.Text(kStartPageEdit), "0");
+        // The window system gives the dialog back its activation, and the
+        // focus comes back to the start page with it.
+        QApplication::setActiveWindow(d);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        EXPECT_EQ(QApplication::focusWidget(), page.Control(kStartPageEdit));
+        // Now the user leaves the start page.
+        page.Control(kZoomPercentEdit)->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(real.texts, (std::vector<std::string>{kZoomRangeText, kStartPageText}));
+        d->reject();
+    });
+    EXPECT_EQ(Style("S", "R"), 1);
+    EXPECT_TRUE(ran);
 }
 
 }  // namespace
