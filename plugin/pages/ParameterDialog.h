@@ -102,7 +102,9 @@ private:
     int m_focus = 0;  // the control the last failed read named
 };
 
-// Shows `text` in a warning box titled "印刷パラメータ設定 Ver3.20".
+// Shows `text` in a warning box titled "印刷パラメータ設定 Ver3.20". The
+// dialog calls it while it runs, so the box is the dialog's (the library's
+// box gives every box it shows over the dialog to the dialog).
 void ShowWarningBox(std::string_view text);
 
 // Runs the dialog modally over the plug-in's block; its result. Until the

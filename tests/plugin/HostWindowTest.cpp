@@ -170,10 +170,14 @@ TEST_F(HostWindowTest, TheWarningBoxIsTheDialogsAndEndsWithItWhenTheHostWindowGo
             ASSERT_NE(box, nullptr);
             ran = true;
             EXPECT_EQ(box->parentWidget(), d);
+            EXPECT_NE(box->windowModality(), Qt::NonModal);
+            EXPECT_LE((box->geometry().center() - d->geometry().center()).manhattanLength(), 2);
             EXPECT_EQ(box->text().toStdString(), "入力値に誤りがあります.");
             host->close();
         });
-        d->DialogControls().Control(kRegisterButton)->setFocus();
+        // Register pressed before the dialog has become the active window.
+        QApplication::setActiveWindow(host);
+        ASSERT_EQ(QApplication::activeWindow(), host);
         qobject_cast<QPushButton*>(d->DialogControls().Control(kRegisterButton))->click();
     });
     EXPECT_EQ(Style("S", "W"), 1);
