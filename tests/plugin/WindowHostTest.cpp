@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <optional>
 #include <thread>
 
@@ -143,7 +144,8 @@ TEST_F(WarningBoxTest, IsAModalBoxOwnedByTheActiveWindow) {
     QApplication::setActiveWindow(&owner);
     QString title;
     QString text;
-    QWidget* parent = nullptr;
+    QWidget* parent = &owner;
+    QWindow* transientFor = nullptr;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -152,13 +154,16 @@ TEST_F(WarningBoxTest, IsAModalBoxOwnedByTheActiveWindow) {
         text = box->text();
         icon = box->icon();
         parent = box->parentWidget();
+        transientFor = box->windowHandle()->transientParent();
         box->accept();
     });
     lanvex::ReportError(11, "1");
     EXPECT_EQ(title.toStdString(), lanvex::kReporterCaption);
     EXPECT_EQ(text.toStdString(), "KVDEF32.DLLがロードされていません.");
     EXPECT_EQ(icon, QMessageBox::Warning);
-    EXPECT_EQ(parent, &owner);
+    // Owned, but never the host window's child, which the host may delete.
+    EXPECT_EQ(parent, nullptr);
+    EXPECT_EQ(transientFor, owner.windowHandle());
 }
 
 TEST_F(WarningBoxTest, FallsBackToStandardErrorOnAnotherThread) {
