@@ -6,12 +6,10 @@
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
-#include <algorithm>
 #include <clocale>
 #include <cstring>
 #include <mutex>
 #include <string>
-#include <vector>
 
 #include "platform/qt/QtTexts.h"
 #include "plugin/ui/DisplayProbe.h"
@@ -42,8 +40,10 @@ struct ExitWatch {
 };
 ExitWatch g_exitWatch;
 
-// The plug-in's modal windows running on this thread, outermost first.
-thread_local std::vector<ModalRun*> t_modalRuns;
+// The innermost of the plug-in's modal windows running on this thread; each
+// run knows the one it runs over. A plain pointer: nothing for the thread's
+// exit to destroy, which would pin the library until then.
+thread_local ModalRun* t_innermostRun = nullptr;
 
 bool OnOwnerThread(const QObject* app) {
     return app->thread() == QThread::currentThread();
@@ -118,7 +118,7 @@ void ReleaseWindows() {
 }
 
 ModalRun::ModalRun(QWidget& window, std::function<void()> end)
-    : m_window(window), m_end(std::move(end)) {
+    : m_window(window), m_end(std::move(end)), m_outer(t_innermostRun) {
     if (window.parentWidget() == nullptr) {
         QWidget* owner = QApplication::activeWindow();
         if (owner != nullptr && owner != &window) {
@@ -130,29 +130,27 @@ ModalRun::ModalRun(QWidget& window, std::function<void()> end)
                 QObject::connect(owner, &QObject::destroyed, &window, [this] { OwnerGone(); });
         }
     }
-    t_modalRuns.push_back(this);
+    t_innermostRun = this;
 }
 
 ModalRun::~ModalRun() {
     QObject::disconnect(m_watch);
-    std::erase(t_modalRuns, this);
+    t_innermostRun = m_outer;  // runs end in the reverse order of their start
 }
 
 QWidget* ModalRun::OwnerForNewWindow() {
-    return t_modalRuns.empty() ? nullptr : &t_modalRuns.back()->m_window;
+    return t_innermostRun ? &t_innermostRun->m_window : nullptr;
 }
 
 void ModalRun::OwnerGone() {
-    const auto self = std::find(t_modalRuns.begin(), t_modalRuns.end(), this);
-    if (self == t_modalRuns.end()) {
-        return;
-    }
     // A window whose own event loop is nested inside another's must end
     // first, or the outer loop cannot return; a queued end is dropped with
     // its window should the window be gone by then.
-    for (auto run = t_modalRuns.end(); run != self;) {
-        --run;
-        QMetaObject::invokeMethod(&(*run)->m_window, (*run)->m_end, Qt::QueuedConnection);
+    for (ModalRun* run = t_innermostRun; run != nullptr; run = run->m_outer) {
+        QMetaObject::invokeMethod(&run->m_window, run->m_end, Qt::QueuedConnection);
+        if (run == this) {
+            break;
+        }
     }
 }
 

@@ -67,6 +67,7 @@ private:
 
     QWidget& m_window;
     std::function<void()> m_end;
+    ModalRun* m_outer;  // the run this one runs over, or null
     QMetaObject::Connection m_watch;
 };
 
