@@ -62,6 +62,29 @@ QString Shortened(const QFontMetrics& metrics, const QString& text, int width) {
     return metrics.elidedText(text, Qt::ElideRight, std::max(0, width), Qt::TextShowMnemonic);
 }
 
+// What a check box or radio button of this size keeps beside its caption
+// (indicator and spacing), and its caption: the width it wants.
+int ButtonCaptionExtent(const QWidget* button, const QStyleOptionButton& option,
+                        QStyle::SubElement contents) {
+    const QRect room = button->style()->subElementRect(contents, &option, button);
+    return button->width() - room.width() + CaptionWidth(button, option.text);
+}
+
+// Paints a check box or radio button whose caption is too wide for its
+// contents with the caption shortened; false, having painted nothing, when
+// the caption fits and the button's own painting serves.
+bool PaintShortenedButton(QWidget* button, QStyleOptionButton option, QStyle::SubElement contents,
+                          QStyle::ControlElement control) {
+    const QRect room = button->style()->subElementRect(contents, &option, button);
+    if (CaptionWidth(button, option.text) <= room.width()) {
+        return false;
+    }
+    option.text = Shortened(button->fontMetrics(), option.text, room.width());
+    QStylePainter painter(button);
+    painter.drawControl(control, option);
+    return true;
+}
+
 int MnemonicFlags(const QWidget* widget) {
     QStyleOption option;
     option.initFrom(widget);
@@ -108,22 +131,15 @@ CaptionCheckBox::CaptionCheckBox(const QString& text, QWidget* parent) : QCheckB
 int CaptionCheckBox::CaptionExtent() const {
     QStyleOptionButton option;
     initStyleOption(&option);
-    const QRect contents = style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this);
-    // All the widget keeps beside the text, and the text.
-    return width() - contents.width() + CaptionWidth(this, text());
+    return ButtonCaptionExtent(this, option, QStyle::SE_CheckBoxContents);
 }
 
 void CaptionCheckBox::paintEvent(QPaintEvent* event) {
     QStyleOptionButton option;
     initStyleOption(&option);
-    const QRect contents = style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this);
-    if (CaptionWidth(this, option.text) <= contents.width()) {
+    if (!PaintShortenedButton(this, option, QStyle::SE_CheckBoxContents, QStyle::CE_CheckBox)) {
         QCheckBox::paintEvent(event);
-        return;
     }
-    option.text = Shortened(fontMetrics(), option.text, contents.width());
-    QStylePainter painter(this);
-    painter.drawControl(QStyle::CE_CheckBox, option);
 }
 
 CaptionLabel::CaptionLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
@@ -221,22 +237,16 @@ void GroupRadioButton::nextCheckState() {
 int GroupRadioButton::CaptionExtent() const {
     QStyleOptionButton option;
     initStyleOption(&option);
-    const QRect contents = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
-    // All the widget keeps beside the text, and the text.
-    return width() - contents.width() + CaptionWidth(this, text());
+    return ButtonCaptionExtent(this, option, QStyle::SE_RadioButtonContents);
 }
 
 void GroupRadioButton::paintEvent(QPaintEvent* event) {
     QStyleOptionButton option;
     initStyleOption(&option);
-    const QRect contents = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
-    if (CaptionWidth(this, option.text) <= contents.width()) {
+    if (!PaintShortenedButton(this, option, QStyle::SE_RadioButtonContents,
+                              QStyle::CE_RadioButton)) {
         QRadioButton::paintEvent(event);
-        return;
     }
-    option.text = Shortened(fontMetrics(), option.text, contents.width());
-    QStylePainter painter(this);
-    painter.drawControl(QStyle::CE_RadioButton, option);
 }
 
 DropDownList::DropDownList(bool ownerDrawn, QWidget* parent)
