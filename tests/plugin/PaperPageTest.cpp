@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <set>
+#include <span>
 
 #include "platform/CodePage.h"
 #include "platform/PrinterSystem.h"
@@ -416,6 +417,25 @@ protected:
         return lanvex::ReadPaperPage(page, printer, focus);
     }
 
+    // A user length and width typed into their edits, and what the read
+    // gives for them: its result, and on failure the edit it focuses.
+    struct UserSizeCase {
+        const char* length;
+        const char* width;
+        int result;
+        int focus;
+    };
+    void ExpectUserSizeReads(std::span<const UserSizeCase> cases) {
+        for (const UserSizeCase& c : cases) {
+            page.SetText(lanvex::kLengthEdit, c.length);
+            page.SetText(lanvex::kWidthEdit, c.width);
+            EXPECT_EQ(Read(), c.result) << c.length << " " << c.width;
+            if (c.result != 0) {
+                EXPECT_EQ(focus, c.focus) << c.length << " " << c.width;
+            }
+        }
+    }
+
     platform::ListedPrinterSystem printers;
     FakePageControls page;
     int focus = 0;
@@ -599,13 +619,7 @@ TEST_F(PaperPageFixture, AUserSizeLiesWithinThePrintersExtents) {
     EXPECT_EQ(page.At(lanvex::kWidthUpDown).low, 900);
     EXPECT_EQ(page.At(lanvex::kWidthUpDown).high, 3000);
 
-    struct Case {
-        const char* length;
-        const char* width;
-        int result;
-        int focus;
-    };
-    const Case cases[] = {
+    const UserSizeCase cases[] = {
         {"1399", "2000", -4, lanvex::kLengthEdit},
         {"4301", "2000", -4, lanvex::kLengthEdit},
         {"2000", "3001", -4, lanvex::kWidthEdit},
@@ -616,14 +630,7 @@ TEST_F(PaperPageFixture, AUserSizeLiesWithinThePrintersExtents) {
         {"1400", "-1", -3, lanvex::kWidthEdit},
         {"0", "2000", -4, lanvex::kLengthEdit},
     };
-    for (const Case& c : cases) {
-        page.SetText(lanvex::kLengthEdit, c.length);
-        page.SetText(lanvex::kWidthEdit, c.width);
-        EXPECT_EQ(Read(), c.result) << c.length << " " << c.width;
-        if (c.result != 0) {
-            EXPECT_EQ(focus, c.focus) << c.length << " " << c.width;
-        }
-    }
+    ExpectUserSizeReads(cases);
     EXPECT_EQ(PaperPage().PaperSize, 256);
 
     // Without the printer's extents the size cannot be checked.
@@ -642,26 +649,13 @@ TEST_F(PaperPageFixture, ARollsLimitsReachTheUpDownsHeldAtWhatTheBlockTakes) {
     EXPECT_EQ(page.At(lanvex::kWidthUpDown).low, 900);
     EXPECT_EQ(page.At(lanvex::kWidthUpDown).high, 32767);
 
-    struct Case {
-        const char* length;
-        const char* width;
-        int result;
-        int focus;
-    };
-    const Case cases[] = {
+    const UserSizeCase cases[] = {
         {"32767", "32767", 0, 0},
         {"30000", "4000", 0, 0},
         {"32768", "4000", -3, lanvex::kLengthEdit},  // more than the block holds
         {"1399", "4000", -4, lanvex::kLengthEdit},
     };
-    for (const Case& c : cases) {
-        page.SetText(lanvex::kLengthEdit, c.length);
-        page.SetText(lanvex::kWidthEdit, c.width);
-        EXPECT_EQ(Read(), c.result) << c.length << " " << c.width;
-        if (c.result != 0) {
-            EXPECT_EQ(focus, c.focus) << c.length << " " << c.width;
-        }
-    }
+    ExpectUserSizeReads(cases);
 }
 
 TEST_F(PaperPageFixture, AUserSizeOfZeroByZeroStillReadsTheMargins) {
