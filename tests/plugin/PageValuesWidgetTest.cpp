@@ -9,8 +9,11 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "platform/PrinterSystem.h"
 #include "plugin/pages/BlockText.h"
 #include "plugin/pages/DosPage.h"
+#include "plugin/pages/PaperPage.h"
 #include "plugin/pages/PreviewPage.h"
 #include "plugin/pages/WinPage.h"
 #include "plugin/ui/ControlWidgets.h"
@@ -41,8 +45,42 @@ std::string Sjis(const char* utf8) {
     return platform::Utf8ToCp932(utf8);
 }
 
-// The Windows-driver, DOS-driver and preview pages as the dialog makes
-// them, against one printer with a few faces.
+// The printer's papers: two long names alike in their first 64 bytes, one
+// whose cut at 64 bytes falls inside a double-byte character, the custom
+// size, and two papers of one code.
+const std::vector<platform::PaperInfo>& Papers() {
+    static const std::string alike = std::string(62, 'P') + Sjis("用");
+    static const std::vector<platform::PaperInfo> papers = {
+        {"A4", 9},
+        {"B5", 13},
+        {alike + "1", 300},
+        {alike + "2", 301},
+        {std::string(63, 'Q') + Sjis("用"), 302},
+        {Sjis("ユーザ定義"), 256},
+        {Sjis("ポスター"), 257},
+        {Sjis("封筒"), 257},
+    };
+    return papers;
+}
+
+// Its sources, two of them alike in their first 24 bytes.
+const std::vector<platform::SourceInfo>& Sources() {
+    static const std::vector<platform::SourceInfo> sources = {
+        {"Optional Paper Cassette 1 (500 sheets)", 256},
+        {"Optional Paper Cassette 2 (500 sheets)", 257},
+        {Sjis("自動選択"), 7},
+        {Sjis("上段トレイ"), 1},
+    };
+    return sources;
+}
+
+constexpr int kMaxCopies = 99;
+constexpr platform::PaperExtent kMinExtent{900, 1400};  // width, length
+constexpr platform::PaperExtent kMaxExtent{3000, 4300};
+
+// The Windows-driver, DOS-driver, paper-layout and preview pages as the
+// dialog makes them, against one printer with a few faces, papers and
+// sources.
 class PageValuesTest : public ::testing::Test {
 protected:
     PageValuesTest() {
@@ -52,11 +90,19 @@ protected:
         for (const char* face : kFaces) {
             fonts.push_back({Sjis(face), platform::FontKind::TrueType});
         }
-        printers.details[kPrinter].fonts = fonts;
+        platform::ListedPrinterDetails& details = printers.details[kPrinter];
+        details.fonts = fonts;
+        details.capabilities.papers = Papers();
+        details.capabilities.sources = Sources();
+        details.capabilities.maxCopies = kMaxCopies;
+        details.capabilities.minExtent = kMinExtent;
+        details.capabilities.maxExtent = kMaxExtent;
+        DialogPrinterName() = kPrinter;
     }
     ~PageValuesTest() override {
         pages.clear();
         platform::SetPrinters(nullptr);
+        DialogPrinterName().clear();
     }
 
     ui::PageWidget& Page(PageKind kind) {
@@ -98,8 +144,8 @@ protected:
         return {kPageOk, 0};
     }
 
-    static constexpr const PageOperations* kPages[] = {&kWinPageOperations, &kDosPageOperations,
-                                                       &kPreviewPageOperations};
+    static constexpr const PageOperations* kPages[] = {
+        &kWinPageOperations, &kDosPageOperations, &kPaperPageOperations, &kPreviewPageOperations};
     platform::ListedPrinterSystem printers;
     std::vector<std::unique_ptr<ui::PageWidget>> pages;
 };
@@ -124,10 +170,25 @@ std::string Dump(const PrintParameterBlock& block) {
     return out;
 }
 
+std::string Describe(const std::optional<platform::PrinterSettings>& s) {
+    if (!s) {
+        return "current settings: none\n";
+    }
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "current settings: paper %d, orientation %d, copies %d, "
+                  "source %d, %d by %d\n",
+                  s->paperSize, s->orientation, s->copies, s->defaultSource, s->paperLength,
+                  s->paperWidth);
+    return text;
+}
+
 // A block of random bytes, with the numbers the pages check at a commit
 // kept to values they pass (each with the empty field, -1, among them), so
 // that an unedited commit goes through. Texts end at a random length in
-// their field, with random bytes before and after the terminator.
+// their field, with random bytes before and after the terminator. The
+// paper fields mix the printer's codes and names with codes it does not
+// list and random values; -1 leaves a value to the printer.
 class RandomBlocks {
 public:
     explicit RandomBlocks(unsigned seed) : m_rng(seed) {}
@@ -168,13 +229,108 @@ public:
         b.Set(ppb::ZoomPercent, Number(32767));
         b.Set(ppb::StartPageNo, Number(32767));
         b.Set(ppb::PageFit, Between(-2, 4));
-        b.Set(ppb::DivisionSize, Number(32767));
+        const int16_t divisions[] = {-1, 0, 32767, static_cast<int16_t>(Between(0, 32767)),
+                                     static_cast<int16_t>(Between(-32768, -2))};
+        b.Set(ppb::DivisionSize, Pick(divisions));
         EndText(b, ppb::OutputFolder, kOutputFolderMax);
+        PaperFields(b);
         return b;
     }
 
+    // The printer's current settings for the next block: each of them
+    // within what a Register accepts, or none to be had.
+    std::optional<platform::PrinterSettings> Settings() {
+        const std::optional<platform::PrinterSettings> settings[] = {
+            platform::PrinterSettings{9, 1, 1, 7, 2970, 2100},
+            platform::PrinterSettings{256, 2, 3, 257, 2000, 1000},  // a custom size
+            platform::PrinterSettings{256, 1, 1, 0, 0, 0},          // ... of no size
+            platform::PrinterSettings{257, 2, kMaxCopies, 1, 0, 0},
+            platform::PrinterSettings{70, 1, 5, 99, 2970, 2100},  // a paper and source unlisted
+            std::nullopt,
+        };
+        return Pick(settings);
+    }
+
 private:
+    void PaperFields(PrintParameterBlock& b) {
+        const int16_t papers[] = {-1, 0, 9, 13, 256, 257, 300, 301, 302, 70, Int16()};
+        b.Set(ppb::PaperSize, Pick(papers));
+        const int16_t byName[] = {0, 0, 1, 1, Int16()};
+        b.Set(ppb::PaperSizeName, Pick(byName));
+        const int16_t userDef[] = {0, 0, 0, 1, Int16()};
+        b.Set(ppb::UserDef, Pick(userDef));
+        // A name the printer lists, whole or cut at its 64-byte slot, the
+        // list's first item, or random bytes.
+        const std::string listed = Papers()[Between(0, Papers().size() - 1)].name;
+        switch (Between(0, 3)) {
+            case 0:
+                PutBlockText(b, ppb::PaperName, listed);
+                break;
+            case 1:
+                PutBlockText(b, ppb::PaperName, platform::Cp932Cut(listed, kPaperNameSlot));
+                break;
+            case 2:
+                PutBlockText(b, ppb::PaperName, Sjis(kCurrentPaperItem));
+                break;
+            default:
+                EndText(b, ppb::PaperName, ppb::PaperName.size);
+                break;
+        }
+
+        // A user size is read whenever the paper shown is the custom size
+        // or the user-size box is ticked, and a size other than 0 by 0 must
+        // lie within the printer's extents. So the two come unset, both
+        // within the extents, or both what the page shows as nothing; one
+        // size alone only where the block gives no user size at all.
+        int16_t length = -1;
+        int16_t width = -1;
+        switch (Between(0, 4)) {
+            case 0:
+                break;
+            case 1:
+                length = static_cast<int16_t>(Between(kMinExtent.length, kMaxExtent.length));
+                width = static_cast<int16_t>(Between(kMinExtent.width, kMaxExtent.width));
+                break;
+            case 2: {
+                const int16_t nothing[] = {0, -2, -32768,
+                                           static_cast<int16_t>(Between(-32768, -2))};
+                length = Pick(nothing);
+                width = Pick(nothing);
+                break;
+            }
+            case 3:
+                length = static_cast<int16_t>(kMaxExtent.length);
+                width = static_cast<int16_t>(kMinExtent.width);
+                break;
+            default:
+                if (b.Get(ppb::PaperSize) != 256 && b.Get(ppb::UserDef) == 0) {
+                    length = Between(0, 1) == 0 ? Int16() : int16_t{0};
+                    width = length == 0 ? Int16() : int16_t{0};
+                }
+                break;
+        }
+        b.Set(ppb::UserLength, length);
+        b.Set(ppb::UserWidth, width);
+
+        const int16_t orientations[] = {-1, 0, 1, 2, Int16()};
+        b.Set(ppb::Orientation, Pick(orientations));
+        const int16_t bins[] = {-1, 0, 7, 1, 256, 257, 99, Int16()};
+        b.Set(ppb::Bin, Pick(bins));
+        const int16_t copies[] = {-1,         0,
+                                  1,          static_cast<int16_t>(Between(1, kMaxCopies)),
+                                  kMaxCopies, static_cast<int16_t>(Between(-32768, -2))};
+        b.Set(ppb::Copy, Pick(copies));
+        // A top margin of 0 or more gives the margins; each member is taken
+        // by its low 16 bits.
+        for (std::size_t i = 0; i < 4; ++i) {
+            const int32_t margins[] = {
+                -1, 0, Between(0, 9999), 32767, Between(0, INT_MAX), Between(INT_MIN, -2)};
+            b.Set(ppb::Margin, i, Pick(margins));
+        }
+    }
+
     int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_rng); }
+    int16_t Int16() { return static_cast<int16_t>(Between(-32768, 32767)); }
     template <class T, std::size_t N>
     T Pick(const T (&values)[N]) {
         return values[Between(0, N - 1)];
@@ -205,9 +361,119 @@ int32_t Yes(int32_t v) {
     return v != 0 ? 1 : 0;
 }
 
+// 0 is stored as -1, the printer's current setting or no size.
+int16_t Unset(int16_t v) {
+    return v == 0 ? int16_t{-1} : v;
+}
+
+// The paper fields of `b` registered without an edit, by the paper page's
+// rules, on a printer whose current settings are `current`.
+void RegisterPaper(const PrintParameterBlock& b,
+                   const std::optional<platform::PrinterSettings>& current,
+                   PrintParameterBlock& e) {
+    const std::vector<platform::PaperInfo>& papers = Papers();
+    const std::string placeholder = Sjis(kCurrentPaperItem);
+    // The load: the block's values; a user size only where the block gives
+    // one; then what it leaves to the printer (-1) from the current
+    // settings, the paper's code only when it is not chosen by name.
+    int16_t paper = b.Get(ppb::PaperSize);
+    const int16_t byName = b.Get(ppb::PaperSizeName);
+    const int16_t userDef = b.Get(ppb::UserDef);
+    int16_t length = b.Get(ppb::UserLength);
+    int16_t width = b.Get(ppb::UserWidth);
+    if (!(paper == 256 || userDef != 0 || (length != 0 && width != 0))) {
+        length = 0;
+        width = 0;
+    }
+    int16_t orientation = b.Get(ppb::Orientation);
+    int16_t copy = b.Get(ppb::Copy);
+    int16_t bin = b.Get(ppb::Bin);
+    if (current) {
+        paper = paper == -1 && byName == 0 ? current->paperSize : paper;
+        orientation = orientation == -1 ? current->orientation : orientation;
+        copy = copy == -1 ? current->copies : copy;
+        bin = bin == -1 ? current->defaultSource : bin;
+        if (paper == 256) {
+            length = length == -1 ? current->paperLength : length;
+            width = width == -1 ? current->paperWidth : width;
+        }
+    }
+
+    // The paper shown: one chosen by name is the paper whose name, cut to
+    // the slot, is the block's; of several, the one of the block's code,
+    // then the one named exactly so, then the first. Else the first paper
+    // of the code. Else the placeholder, or no selection for a name the
+    // printer does not list.
+    const std::string blockName = platform::Cp932Cut(b.Text(ppb::PaperName), kPaperNameSlot);
+    int shown = -1;
+    if (byName == 1) {
+        int exact = -1;
+        int first = -1;
+        for (std::size_t i = 0; i < papers.size() && shown < 0; ++i) {
+            if (platform::Cp932Cut(papers[i].name, kPaperNameSlot) != blockName) {
+                continue;
+            }
+            if (papers[i].code == paper) {
+                shown = static_cast<int>(i);
+            }
+            exact = exact < 0 && papers[i].name == blockName ? static_cast<int>(i) : exact;
+            first = first < 0 ? static_cast<int>(i) : first;
+        }
+        shown = shown >= 0 ? shown : exact >= 0 ? exact : first;
+    } else {
+        const auto it = std::find_if(papers.begin(), papers.end(),
+                                     [&](const platform::PaperInfo& p) { return p.code == paper; });
+        shown = it == papers.end() ? -1 : static_cast<int>(it - papers.begin());
+    }
+    const bool placeholderShown = shown < 0 && (byName != 1 || blockName == placeholder);
+
+    // The read: the boxes ticked by any value but 0; without the user-size
+    // box, the code of the paper shown (0 for the placeholder). The
+    // placeholder names no paper. A user size shows a negative size as
+    // nothing, which reads as 0.
+    const bool chosenByName = byName != 0 && !placeholderShown;
+    const std::string name = shown >= 0 ? papers[shown].name : blockName;
+    const int16_t code = userDef == 0 && shown >= 0 ? papers[shown].code : int16_t{0};
+    const bool userSize = code == 256 || userDef != 0;
+    length = userSize ? std::max<int16_t>(length, 0) : int16_t{0};
+    width = userSize ? std::max<int16_t>(width, 0) : int16_t{0};
+    // A source or copies the page cannot show read as the printer's own;
+    // an orientation outside the three buttons ticks none and stays.
+    const bool listedBin =
+        std::any_of(Sources().begin(), Sources().end(),
+                    [&](const platform::SourceInfo& s) { return s.code == bin; });
+    bin = listedBin ? bin : int16_t{0};
+    copy = std::max<int16_t>(copy, 0);
+
+    // The store: a paper chosen by name as its name cut to the slot, with
+    // its terminator only, and no code; otherwise no name at all.
+    e.Set(ppb::PaperSizeName, static_cast<int16_t>(chosenByName ? 1 : 0));
+    if (chosenByName) {
+        PutBlockText(e, ppb::PaperName, platform::Cp932Cut(name, kPaperNameSlot));
+    } else {
+        std::fill_n(e.data() + ppb::PaperName.offset, ppb::PaperName.size, 0);
+    }
+    e.Set(ppb::PaperSize, chosenByName ? int16_t{-1} : Unset(code));
+    e.Set(ppb::UserDef, static_cast<int16_t>(Yes(userDef)));
+    e.Set(ppb::UserLength, Unset(length));
+    e.Set(ppb::UserWidth, Unset(width));
+    e.Set(ppb::Orientation, Unset(orientation));
+    e.Set(ppb::Bin, Unset(bin));
+    e.Set(ppb::Copy, Unset(copy));
+    // Margins are given by a top of 0 or more, each by its low 16 bits; a
+    // negative one shows as nothing and reads as 0.
+    const bool margins = b.Get(ppb::Margin, ppb::kMarginTop) >= 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto low = static_cast<int16_t>(b.Get(ppb::Margin, i));
+        e.Set(ppb::Margin, i, margins ? std::max<int32_t>(low, 0) : -1);
+    }
+}
+
 // What registering `b` without an edit makes of it, by the pages' rules.
-PrintParameterBlock Registered(const PrintParameterBlock& b) {
+PrintParameterBlock Registered(const PrintParameterBlock& b,
+                               const std::optional<platform::PrinterSettings>& current) {
     PrintParameterBlock e = b;
+    RegisterPaper(b, current, e);
     // Check boxes store 1 for any value that ticks them.
     for (BlockNumber<int32_t> f : {ppb::EscCommand, ppb::BackPrint, ppb::Message, ppb::DeleteFlat,
                                    ppb::ExitEsc, ppb::TextPrint, ppb::TextPreview}) {
@@ -226,12 +492,14 @@ PrintParameterBlock Registered(const PrintParameterBlock& b) {
     e.Set(ppb::UnitScale, unit == 0 ? int16_t{100} : unit == 1 ? int16_t{1000} : int16_t{1440});
     e.Set(ppb::CharOrigin, static_cast<int16_t>(b.Get(ppb::CharOrigin) == 0 ? 0 : 1));
     // An empty number field (-1) is registered as 0.
-    for (BlockNumber<int16_t> f : {ppb::CharHeightNum, ppb::CharWidthNum, ppb::CharPitchNum,
-                                   ppb::FormHeightNum, ppb::DivisionSize}) {
+    for (BlockNumber<int16_t> f :
+         {ppb::CharHeightNum, ppb::CharWidthNum, ppb::CharPitchNum, ppb::FormHeightNum}) {
         if (b.Get(f) == -1) {
             e.Set(f, 0);
         }
     }
+    // The division size shows any size below 0 as an empty edit.
+    e.Set(ppb::DivisionSize, std::max<int16_t>(b.Get(ppb::DivisionSize), 0));
     for (BlockNumber<int32_t> f : {ppb::ZoomPercent, ppb::StartPageNo}) {
         if (b.Get(f) == -1) {
             e.Set(f, 0);
@@ -279,15 +547,18 @@ TEST_F(PageValuesTest, AnUneditedRegisterGivesBackTheBlockAsThePagesRulesHaveIt)
         PrintParameterBlock block = random.Next();
         block.Set(ppb::EscapeChar, static_cast<uint8_t>(round));
         block.Set(ppb::FsChar, static_cast<uint8_t>(255 - round));
+        const std::optional<platform::PrinterSettings> current = random.Settings();
+        printers.details[kPrinter].settings = current;
         const PrintParameterBlock before = block;
+        const std::string given = Dump(before) + Describe(current);
         Open(&block);
-        ASSERT_EQ(Register(block), std::make_pair(kPageOk, 0)) << Dump(before);
+        ASSERT_EQ(Register(block), std::make_pair(kPageOk, 0)) << given;
 
-        const PrintParameterBlock expected = Registered(before);
+        const PrintParameterBlock expected = Registered(before, current);
         for (const ppb::Extent& f : ppb::kLayout) {
             ASSERT_EQ(Hex(block.Bytes(f.offset, f.size)), Hex(expected.Bytes(f.offset, f.size)))
                 << "the field at " << f.offset << " of the block\n"
-                << Dump(before);
+                << given;
         }
         ASSERT_EQ(Hex(block.Bytes(ppb::kKnownEnd, block.size() - ppb::kKnownEnd)),
                   Hex(before.Bytes(ppb::kKnownEnd, block.size() - ppb::kKnownEnd)));
