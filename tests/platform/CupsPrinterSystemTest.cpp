@@ -22,7 +22,7 @@
 #include "platform/cups/SystemFonts.h"
 #include "platform/fakes/FakeMessageBox.h"
 #include "plugin/pages/PrinterEntries.h"
-#include "tests/support/PrivateScheduler.h"
+#include "tests/support/ProgramScheduler.h"
 #include "tests/support/SilentServer.h"
 #include "tests/support/TempDir.h"
 
@@ -52,10 +52,6 @@ const std::string kHangulQueue = "프린터";
 const std::string kHangul = "???";
 const std::string kUmlaut = "Drucker-?";      // "Drucker-ö", no PPD
 const std::string kUmlaut2 = "Drucker-?(2)";  // "Drucker-ü", no PPD
-
-std::string Ppd(const char* name) {
-    return std::string(KIT_TEST_DATA) + "/cups/" + name;
-}
 
 }  // namespace
 
@@ -91,35 +87,26 @@ std::vector<int> Row(const PrinterSettings& s) {
 class PrintService : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_folder = std::make_unique<kit_test::TempDir>();
-        // The server's copies limit shows for a driver that states none.
-        s_scheduler = std::make_unique<kit_test::PrivateScheduler>(s_folder->path() / "cups", 77);
-        if (!s_scheduler->running()) {
-            return;
-        }
         // Printer drivers are deprecated in the service; the queues work.
-        s_ready =
-            s_scheduler->AddQueue(platform::Cp932ToUtf8(kOffice), Ppd("plain.ppd")) &&
-            s_scheduler->Admin({"-p", platform::Cp932ToUtf8(kOffice), "-o",
+        // The server's copies limit, 77, shows for a driver that states none.
+        s_scheduler.Start(
+            [](kit_test::PrivateScheduler& s) {
+                return s.AddQueue(platform::Cp932ToUtf8(kOffice), kit_test::TestPpd("plain.ppd")) &&
+                       s.Admin({"-p", platform::Cp932ToUtf8(kOffice), "-o",
                                 "orientation-requested-default=4", "-o", "copies-default=3"}) &&
-            s_scheduler->Admin({"-p", kRaw, "-E", "-v", kPort}) &&
-            s_scheduler->Admin({"-p", "Drucker-ö", "-E", "-v", kPort}) &&
-            s_scheduler->Admin({"-p", "Drucker-ü", "-E", "-v", kPort}) &&
-            s_scheduler->AddQueue(kWaveQueue, Ppd("names.ppd")) &&
-            s_scheduler->AddQueue(kHangulQueue, Ppd("names.ppd")) &&
-            s_scheduler->AddQueue(kAcme, Ppd("testprinter.ppd"));
-        s_scheduler->SetClientEnvironment();
+                       s.Admin({"-p", kRaw, "-E", "-v", kPort}) &&
+                       s.Admin({"-p", "Drucker-ö", "-E", "-v", kPort}) &&
+                       s.Admin({"-p", "Drucker-ü", "-E", "-v", kPort}) &&
+                       s.AddQueue(kWaveQueue, kit_test::TestPpd("names.ppd")) &&
+                       s.AddQueue(kHangulQueue, kit_test::TestPpd("names.ppd")) &&
+                       s.AddQueue(kAcme, kit_test::TestPpd("testprinter.ppd"));
+            },
+            77);
     }
-    static void TearDownTestSuite() {
-        const std::string dir = s_scheduler->dir();
-        s_scheduler.reset();
-        EXPECT_FALSE(kit_test::SchedulerProcessAlive(dir));
-        s_folder.reset();
-    }
+    static void TearDownTestSuite() { EXPECT_TRUE(s_scheduler.Stop()); }
 
     void SetUp() override {
-        ASSERT_TRUE(s_scheduler->running()) << "cupsd did not start:\n" << s_scheduler->log();
-        ASSERT_TRUE(s_ready) << s_scheduler->log();
+        ASSERT_TRUE(s_scheduler.Ready());
         platform::SetPrinters(&printers);
     }
     void TearDown() override {
@@ -128,15 +115,11 @@ protected:
         EXPECT_TRUE(std::filesystem::is_empty(s_scheduler->tempDir()));
     }
 
-    static std::unique_ptr<kit_test::TempDir> s_folder;
-    static std::unique_ptr<kit_test::PrivateScheduler> s_scheduler;
-    static bool s_ready;
+    static kit_test::ProgramScheduler s_scheduler;
     platform::CupsPrinterSystem printers;
 };
 
-std::unique_ptr<kit_test::TempDir> PrintService::s_folder;
-std::unique_ptr<kit_test::PrivateScheduler> PrintService::s_scheduler;
-bool PrintService::s_ready = false;
+kit_test::ProgramScheduler PrintService::s_scheduler;
 
 TEST_F(PrintService, ListsTheQueuesWithMakeAndModelAndWholeDeviceUri) {
     const platform::PrinterListing level1 = printers.LocalPrinters(1);

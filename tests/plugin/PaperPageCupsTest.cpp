@@ -16,8 +16,7 @@
 #include "platform/cups/CupsPrinterSystem.h"
 #include "plugin/pages/FieldOperations.h"
 #include "tests/plugin/FakePageControls.h"
-#include "tests/support/PrivateScheduler.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ProgramScheduler.h"
 
 namespace {
 
@@ -34,10 +33,6 @@ std::string Sj(const char* utf8) {
 
 const std::string kCurrentPaper = Sj(kCurrentPaperItem);
 const std::string kCurrentBin = Sj(kCurrentBinItem);
-
-std::string Ppd(const char* name) {
-    return std::string(KIT_TEST_DATA) + "/cups/" + name;
-}
 
 // The paper fields of a block as the parameter library hands them out: every
 // value left to the printer, no user size, no name.
@@ -56,27 +51,19 @@ PrintParameterBlock UnsetBlock() {
 class PaperPageOnPrintService : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_folder = std::make_unique<kit_test::TempDir>();
-        s_scheduler = std::make_unique<kit_test::PrivateScheduler>(s_folder->path() / "cups");
-        if (!s_scheduler->running()) {
-            return;
-        }
         // The last queue added is the default.
-        s_ready = s_scheduler->AddQueue(kPlain, Ppd("plain.ppd")) &&
-                  s_scheduler->AddQueue(kForms, Ppd("longnames.ppd")) &&
-                  s_scheduler->AddQueue(kAcme, Ppd("testprinter.ppd"));
-        s_scheduler->SetClientEnvironment();
+        s_scheduler.Start([](kit_test::PrivateScheduler& s) {
+            return s.AddQueue(kPlain, kit_test::TestPpd("plain.ppd")) &&
+                   s.AddQueue(kForms, kit_test::TestPpd("longnames.ppd")) &&
+                   s.AddQueue(kAcme, kit_test::TestPpd("testprinter.ppd"));
+        });
     }
-    static void TearDownTestSuite() {
-        s_scheduler.reset();
-        s_folder.reset();
-    }
+    static void TearDownTestSuite() { s_scheduler.Stop(); }
 
     PaperPageOnPrintService() : page(kPaperPageTemplate) {}
 
     void SetUp() override {
-        ASSERT_TRUE(s_scheduler->running()) << "cupsd did not start:\n" << s_scheduler->log();
-        ASSERT_TRUE(s_ready) << s_scheduler->log();
+        ASSERT_TRUE(s_scheduler.Ready());
         platform::SetPrinters(&printers);
         ApplyPaperPageDefaults();
         PaperPage().PaperName.clear();
@@ -109,17 +96,13 @@ protected:
         return ReadPaperPage(page, printer, focus);
     }
 
-    static std::unique_ptr<kit_test::TempDir> s_folder;
-    static std::unique_ptr<kit_test::PrivateScheduler> s_scheduler;
-    static bool s_ready;
+    static kit_test::ProgramScheduler s_scheduler;
     platform::CupsPrinterSystem printers;
     FakePageControls page;
     int focus = 0;
 };
 
-std::unique_ptr<kit_test::TempDir> PaperPageOnPrintService::s_folder;
-std::unique_ptr<kit_test::PrivateScheduler> PaperPageOnPrintService::s_scheduler;
-bool PaperPageOnPrintService::s_ready = false;
+kit_test::ProgramScheduler PaperPageOnPrintService::s_scheduler;
 
 TEST_F(PaperPageOnPrintService, ABlockLeftToThePrinterShowsTheQueuesDefaults) {
     // As a style call does: an empty name is the default queue.

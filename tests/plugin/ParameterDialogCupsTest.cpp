@@ -15,8 +15,7 @@
 #include "plugin/pages/ParameterDialog.h"
 #include "plugin/pages/PrinterEntries.h"
 #include "tests/plugin/FakePageControls.h"
-#include "tests/support/PrivateScheduler.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ProgramScheduler.h"
 
 namespace {
 
@@ -26,10 +25,6 @@ using lanvex_test::FakePageControls;
 const std::string kAcme = "Acme";  // testprinter.ppd
 const std::string kRoll = "Roll";  // roll.ppd: 5080 mm wide, up to 10 m long
 const std::string kGone = "Gone";  // the default, deleted by the first test
-
-std::string Ppd(const char* name) {
-    return std::string(KIT_TEST_DATA) + "/cups/" + name;
-}
 
 // The dialog's window: pages over maps, created as the real one creates
 // them.
@@ -53,25 +48,17 @@ public:
 class DialogOnPrintService : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_folder = std::make_unique<kit_test::TempDir>();
-        s_scheduler = std::make_unique<kit_test::PrivateScheduler>(s_folder->path() / "cups");
-        if (!s_scheduler->running()) {
-            return;
-        }
         // The last queue added is the default.
-        s_ready = s_scheduler->AddQueue(kAcme, Ppd("testprinter.ppd")) &&
-                  s_scheduler->AddQueue(kRoll, Ppd("roll.ppd")) &&
-                  s_scheduler->AddQueue(kGone, Ppd("plain.ppd"));
-        s_scheduler->SetClientEnvironment();
+        s_scheduler.Start([](kit_test::PrivateScheduler& s) {
+            return s.AddQueue(kAcme, kit_test::TestPpd("testprinter.ppd")) &&
+                   s.AddQueue(kRoll, kit_test::TestPpd("roll.ppd")) &&
+                   s.AddQueue(kGone, kit_test::TestPpd("plain.ppd"));
+        });
     }
-    static void TearDownTestSuite() {
-        s_scheduler.reset();
-        s_folder.reset();
-    }
+    static void TearDownTestSuite() { s_scheduler.Stop(); }
 
     void SetUp() override {
-        ASSERT_TRUE(s_scheduler->running()) << "cupsd did not start:\n" << s_scheduler->log();
-        ASSERT_TRUE(s_ready) << s_scheduler->log();
+        ASSERT_TRUE(s_scheduler.Ready());
         platform::SetPrinters(&printers);
         DialogPrinterName().clear();
         for (PageKind kind : {kWinPage, kDosPage, kPaperPage, kPreviewPage}) {
@@ -83,16 +70,12 @@ protected:
         DialogPrinterName().clear();
     }
 
-    static std::unique_ptr<kit_test::TempDir> s_folder;
-    static std::unique_ptr<kit_test::PrivateScheduler> s_scheduler;
-    static bool s_ready;
+    static kit_test::ProgramScheduler s_scheduler;
     platform::CupsPrinterSystem printers;
     PrintParameterBlock block;
 };
 
-std::unique_ptr<kit_test::TempDir> DialogOnPrintService::s_folder;
-std::unique_ptr<kit_test::PrivateScheduler> DialogOnPrintService::s_scheduler;
-bool DialogOnPrintService::s_ready = false;
+kit_test::ProgramScheduler DialogOnPrintService::s_scheduler;
 
 TEST_F(DialogOnPrintService, ADeletedDefaultQueueLeavesTheFirstListedPrinter) {
     const PageFlagArray windowsAndPaper = {1, 0, 1, 0, 0};
