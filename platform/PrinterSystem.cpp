@@ -174,6 +174,13 @@ std::optional<PrinterSettings> ListedPrinterSystem::CurrentSettings(const std::s
     return d ? d->settings : std::nullopt;
 }
 
+PrintOutcome ListedPrinterSystem::PrintDocument(const std::string&, const std::string&,
+                                                std::string_view) {
+    PrintOutcome out;
+    out.failure = PrintFailure::NoService;
+    return out;
+}
+
 ListedPrinterSystem ParsePrinterDescription(std::string_view utf8) {
     ListedPrinterSystem system;
     while (!utf8.empty()) {

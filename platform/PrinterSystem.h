@@ -37,7 +37,9 @@
 //   fonts-error=1, papers-error=1, sources-error=1, copies-error=1,
 //   extent-error=1, current-error=1
 //                       that query fails for this printer
-// Queries about a printer that the file does not list fail.
+// Queries about a printer that the file does not list fail. A file only
+// describes printers: a document handed to one of them is not printed, as
+// where no print service runs.
 #pragma once
 
 #include <algorithm>
@@ -125,6 +127,28 @@ struct PrinterSettings {
     int16_t paperWidth = 0;
 };
 
+// How handing a document to a printer went.
+enum class PrintFailure {
+    None,           // the service took the document as a job
+    NoService,      // no print service, or it did not answer in time
+    NoSuchPrinter,  // the printer is not listed; for the default printer: there is none
+    Refused,        // the service answered and refused the job; `status` says how
+};
+
+struct PrintOutcome {
+    PrintFailure failure = PrintFailure::None;
+    // The listed name of the printer the document was handed to (CP932);
+    // empty when no printer was found.
+    std::string printer;
+    // The service's own status text of a refusal (UTF-8): its status
+    // keyword and, when it says more, its message in parentheses.
+    std::string status;
+    // The service's number of the job it took.
+    int job = 0;
+
+    bool ok() const { return failure == PrintFailure::None; }
+};
+
 class PrinterSystem {
 public:
     virtual ~PrinterSystem() = default;
@@ -147,6 +171,15 @@ public:
 
     // The current settings of `printer`; nothing when it cannot be opened.
     virtual std::optional<PrinterSettings> CurrentSettings(const std::string& printer) = 0;
+
+    // Prints `pdf`, a whole PDF document, on `printer` (a listed name; empty:
+    // the default printer) as one job named `title` (CP932). The job is made
+    // together with its document, so a document the service refuses leaves
+    // no job behind; a printer that is not listed gets nothing, and neither
+    // does any other. Done once the service has taken the document: the job
+    // prints, or fails, later on its own.
+    virtual PrintOutcome PrintDocument(const std::string& printer, const std::string& title,
+                                       std::string_view pdf) = 0;
 };
 
 // What a listed printer's driver reports, for ListedPrinterSystem.
@@ -173,6 +206,10 @@ public:
     std::optional<std::vector<PrinterFont>> Fonts(const std::string& printer) override;
     std::optional<PrinterCapabilities> Capabilities(const std::string& printer) override;
     std::optional<PrinterSettings> CurrentSettings(const std::string& printer) override;
+    // A list of printers has no print service behind it: nothing is printed,
+    // and the outcome says so (NoService).
+    PrintOutcome PrintDocument(const std::string& printer, const std::string& title,
+                               std::string_view pdf) override;
 
 private:
     // The details of a listed printer, or nullptr when it is not listed.

@@ -24,8 +24,10 @@ public:
     // Start-up: profile, main window, command line (`args` without the
     // program name). False when the program must end at once.
     bool InitInstance(const std::vector<std::string>& args);
-    // Saves the recent-file list and destroys the main window.
-    void ExitInstance();
+    // Saves the recent-file list and destroys the main window. Returns the
+    // program's exit status when the start-up ended it (a command-line
+    // print says with it whether the print happened), else 0.
+    int ExitInstance();
 
     // F1: the help file's index, or "ヘルプの起動に失敗しました。".
     void OnHelpIndex();
@@ -49,6 +51,7 @@ public:
 
 private:
     DocumentManager m_docs;
+    int m_nExitStatus = 0;             // set by a command-line print
     CMainFrame* m_pMainWnd = nullptr;  // owned; destroyed by ExitInstance
 };
 

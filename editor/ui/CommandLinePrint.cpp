@@ -1,13 +1,16 @@
 #include "editor/ui/CommandLinePrint.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QPageLayout>
 #include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QPdfWriter>
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 
+#include "editor/app/CommandLineJob.h"
 #include "editor/ui/ChildFrame.h"
 #include "editor/ui/MainFrame.h"
 #include "editor/ui/TevixViewWidget.h"
@@ -18,19 +21,6 @@ namespace {
 
 // The screen the drawing's pixels are meant for.
 constexpr int kScreenDpi = 96;
-
-std::unique_ptr<QPrinter> SystemPrinter(const std::string& name) {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (!name.empty()) {
-        printer->setPrinterName(QString::fromStdString(name));
-    }
-    return printer;
-}
-
-CommandLinePrinterFactory& Factory() {
-    static CommandLinePrinterFactory factory = &SystemPrinter;
-    return factory;
-}
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
@@ -101,31 +91,44 @@ bool PaintViewDrawing(CTevixView& view, QSize size, QPaintDevice& device, int sc
     return painter.end();
 }
 
-bool PrintFromCommandLine(CMainFrame& frame, const PrintRequest& request) {
+std::optional<std::string> ViewPageDocument(CTevixView& view, QSize size,
+                                            const std::string& title) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setTitle(QString::fromStdString(title));
+        pdf.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        // The page is written out when the painter ends, inside the drawing.
+        if (!PaintViewDrawing(view, size, pdf, kScreenDpi)) {
+            return std::nullopt;
+        }
+    }
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+int PrintFromCommandLine(CMainFrame& frame, const PrintRequest& request) {
     CChildFrame* child = frame.OpenDocumentFile(request.file);
     if (!child) {
-        return false;
-    }
-    std::unique_ptr<QPrinter> printer = Factory()(request.printTo ? request.printer : "");
-    // Without a printer of the system's, a printer falls back to writing a
-    // file it has no name for: there is nothing to print on.
-    if (!printer || !printer->isValid() ||
-        (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty())) {
-        return false;
+        return kNotPrintedStatus;
     }
     TevixViewWidget* widget = child->ViewWidget();
     QSize size = widget->size();
     if (size.isEmpty()) {
         size = QSize(CChildFrame::kWidth, CChildFrame::kHeight);
     }
-    PaintViewDrawing(widget->View(), size, *printer, kScreenDpi);
-    return false;
-}
-
-CommandLinePrinterFactory SetCommandLinePrinterFactory(CommandLinePrinterFactory factory) {
-    CommandLinePrinterFactory old = std::move(Factory());
-    Factory() = factory ? std::move(factory) : CommandLinePrinterFactory(&SystemPrinter);
-    return old;
+    const std::string title = child->windowTitle().toStdString();
+    const std::optional<std::string> document = ViewPageDocument(widget->View(), size, title);
+    if (!document) {
+        std::fputs(kPageNotDrawnLine, stderr);
+        return kNotPrintedStatus;
+    }
+    const CommandLinePrintResult result =
+        SubmitCommandLinePrint(!request.printTo, request.printer, title, *document);
+    std::fputs(result.errorLine.c_str(), stderr);
+    return result.exitStatus;
 }
 
 }  // namespace editor

@@ -40,9 +40,11 @@ bool CTevixApp::InitInstance(const std::vector<std::string>& args) {
     }
     m_pMainWnd = frame;
 
-    // A print request prints with the main window hidden and ends the program.
+    // A print request prints with the main window hidden and ends the
+    // program, whose exit status says whether the print happened.
     if (std::optional<PrintRequest> request = FindPrintRequest(args)) {
-        return PrintFromCommandLine(*frame, *request);
+        m_nExitStatus = PrintFromCommandLine(*frame, *request);
+        return false;
     }
 
     // The first argument that is not a switch names the file to open.
@@ -64,10 +66,11 @@ bool CTevixApp::InitInstance(const std::vector<std::string>& args) {
     return true;
 }
 
-void CTevixApp::ExitInstance() {
+int CTevixApp::ExitInstance() {
     delete m_pMainWnd;
     m_pMainWnd = nullptr;
     SaveStdProfileSettings();
+    return m_nExitStatus;
 }
 
 }  // namespace editor

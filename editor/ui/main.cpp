@@ -37,11 +37,17 @@ int main(int argc, char* argv[]) {
 
     std::vector<std::string> args(argv + 1, argv + argc);
     int rc = 0;
-    if (theApp.InitInstance(args)) {
+    const bool started = theApp.InitInstance(args);
+    if (started) {
         // The last window closed ends the loop, as the main window's close does.
         rc = QApplication::exec();
     }
-    theApp.ExitInstance();
+    // A start-up that ended the program (a command-line print) leaves its
+    // exit status with the application object.
+    const int status = theApp.ExitInstance();
+    if (!started) {
+        rc = status;
+    }
     editor::SetJumpDialogRunner(nullptr);
     editor::SetPrintDialogRunner(nullptr);
     platform::SetPrinters(nullptr);

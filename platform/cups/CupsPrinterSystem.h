@@ -47,6 +47,9 @@
 //   fonts     the PPD's *Font lines as device fonts in the PPD's order, then
 //             the system's faces (SystemFaces: sorted by name, each once),
 //             leaving out a face already listed as a device font.
+//
+// A document goes to the queue a listed name stands for (or to the default
+// queue) as PDF, in one Print-Job request (PrintJob.h).
 #pragma once
 
 #include "platform/PrinterSystem.h"
@@ -60,6 +63,9 @@ public:
     std::optional<std::vector<PrinterFont>> Fonts(const std::string& printer) override;
     std::optional<PrinterCapabilities> Capabilities(const std::string& printer) override;
     std::optional<PrinterSettings> CurrentSettings(const std::string& printer) override;
+    // Defined with the job it makes, in PrintJob.cpp.
+    PrintOutcome PrintDocument(const std::string& printer, const std::string& title,
+                               std::string_view pdf) override;
 };
 
 // Installs `system` as the printer system unless a printer description file

@@ -1,25 +1,32 @@
 // Printing from the command line: the switches, the scaling of the view's
-// drawing to the printer's resolution, and the print of a file with the
-// main window hidden, into a PDF printer.
+// drawing to the page's resolution, the page as a PDF document, the print
+// of a file with the main window hidden through the printer system, and
+// the exit status and standard-error line of a print that did not happen.
 #include <gtest/gtest.h>
 
 #include "tests/support/QtApp.h"
 
 #include <QApplication>
 #include <QImage>
-#include <QPrinter>
+#include <chrono>
 #include <filesystem>
 
+#include "editor/app/CommandLineJob.h"
 #include "editor/app/TevixApp.h"
 #include "editor/ui/CommandLinePrint.h"
 #include "editor/ui/MainFrame.h"
 #include "editor/view/TevixView.h"
+#include "platform/CodePage.h"
+#include "platform/PrintServiceBudget.h"
 #include "platform/fakes/FakeMessageBox.h"
 #include "platform/fakes/MemoryProfileFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace editor {
 namespace {
+
+using platform::PrintFailure;
+using platform::PrintOutcome;
 
 TEST(CommandLinePrint, FindsThePrintSwitches) {
     struct Case {
@@ -48,54 +55,207 @@ TEST(CommandLinePrint, FindsThePrintSwitches) {
     }
 }
 
+// A printer system that keeps every document it is handed and answers each
+// with `answer`; it lists no printers.
+class RecordingPrinters final : public platform::PrinterSystem {
+public:
+    struct Print {
+        std::string printer, title, document;
+        std::chrono::milliseconds budgetLeft;  // after a second of waiting
+    };
+    std::vector<Print> prints;
+    PrintOutcome answer;
+
+    platform::PrinterListing LocalPrinters(int) override { return {}; }
+    std::optional<std::string> DefaultPrinter() override { return std::nullopt; }
+    std::optional<std::vector<platform::PrinterFont>> Fonts(const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<platform::PrinterCapabilities> Capabilities(const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<platform::PrinterSettings> CurrentSettings(const std::string&) override {
+        return std::nullopt;
+    }
+    PrintOutcome PrintDocument(const std::string& printer, const std::string& title,
+                               std::string_view pdf) override {
+        // Waiting counts against the budget only while one is open.
+        platform::PrintServiceBudget::Spend(std::chrono::seconds(1));
+        prints.push_back(
+            {printer, title, std::string(pdf), platform::PrintServiceBudget::Remaining()});
+        return answer;
+    }
+};
+
+PrintOutcome Failed(PrintFailure failure, std::string printer = {}, std::string status = {}) {
+    PrintOutcome out;
+    out.failure = failure;
+    out.printer = std::move(printer);
+    out.status = std::move(status);
+    return out;
+}
+
+class CommandLineSubmit : public ::testing::Test {
+protected:
+    void SetUp() override { platform::SetPrinters(&printers); }
+    void TearDown() override { platform::SetPrinters(nullptr); }
+    RecordingPrinters printers;
+};
+
+TEST_F(CommandLineSubmit, ExitStatusAndLineSayWhatCameOfThePrint) {
+    const std::string office = platform::Utf8ToCp932("事務所");
+    const std::string refusal =
+        "client-error-document-format-not-supported (Unsupported format \"application/pdf\".)";
+    struct Case {
+        const char* what;
+        bool toDefault;
+        std::string typed;
+        PrintOutcome answer;
+        std::optional<std::string> asked;  // the listed name handed over; none: not asked
+        int status;
+        std::string line;
+    } cases[] = {
+        {"default", true, "", {}, "", 0, ""},
+        {"named", false, "Acme", {}, "Acme", 0, ""},
+        {"CP932 name", false, "事務所", {}, office, 0, ""},
+        {"stand-in name", false, "Drucker-?", {}, "Drucker-?", 0, ""},
+        {"no service", true, "", Failed(PrintFailure::NoService), "", 1,
+         "morvane: no print service\n"},
+        {"no service, named", false, "Acme", Failed(PrintFailure::NoService), "Acme", 1,
+         "morvane: no print service\n"},
+        {"no default", true, "", Failed(PrintFailure::NoSuchPrinter), "", 1,
+         "morvane: no default printer\n"},
+        {"not listed", false, "Nope", Failed(PrintFailure::NoSuchPrinter), "Nope", 1,
+         "morvane: no such printer: Nope\n"},
+        {"refused", false, "Acme", Failed(PrintFailure::Refused, "Acme", refusal), "Acme", 1,
+         "morvane: printer Acme refused the document: " + refusal + "\n"},
+        {"refused, default", true, "", Failed(PrintFailure::Refused, office, "x"), "", 1,
+         "morvane: printer 事務所 refused the document: x\n"},
+        // Names that no listed name can be: asking with their CP932 form could
+        // reach another printer ("Drucker-ü" would become "Drucker-?").
+        {"not CP932",
+         false,
+         "Drucker-ü",
+         {},
+         std::nullopt,
+         1,
+         "morvane: no such printer: Drucker-ü\n"},
+        {"changed by CP932",
+         false,
+         "波〜",
+         {},
+         std::nullopt,
+         1,
+         "morvane: no such printer: 波〜\n"},
+        {"empty name is not the default",
+         false,
+         "",
+         {},
+         std::nullopt,
+         1,
+         "morvane: no such printer: \n"},
+        {"one line", false, "a\nb", Failed(PrintFailure::NoSuchPrinter), "a\nb", 1,
+         "morvane: no such printer: a?b\n"},
+    };
+    for (const Case& c : cases) {
+        printers.prints.clear();
+        printers.answer = c.answer;
+        const CommandLinePrintResult r =
+            SubmitCommandLinePrint(c.toDefault, c.typed, "glyphs.dat", "%PDF-1.4\n");
+        EXPECT_EQ(r.exitStatus, c.status) << c.what;
+        EXPECT_EQ(r.errorLine, c.line) << c.what;
+        if (!c.asked) {
+            EXPECT_TRUE(printers.prints.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(printers.prints.size(), 1u) << c.what;
+        EXPECT_EQ(printers.prints[0].printer, *c.asked) << c.what;
+        EXPECT_EQ(printers.prints[0].title, "glyphs.dat") << c.what;
+        EXPECT_EQ(printers.prints[0].document, "%PDF-1.4\n") << c.what;
+    }
+}
+
+TEST_F(CommandLineSubmit, ThePrintWaitsWithinOneBudget) {
+    SubmitCommandLinePrint(true, "", "t", "%PDF-1.4\n");
+    ASSERT_EQ(printers.prints.size(), 1u);
+    EXPECT_EQ(printers.prints[0].budgetLeft,
+              platform::kPrintServiceBudget - std::chrono::seconds(1));
+    // And it is closed again: the next call has a whole one.
+    EXPECT_EQ(platform::PrintServiceBudget::Remaining(), platform::kPrintServiceBudget);
+}
+
 class CommandLinePrintApp : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { kit_test::EnsureApplication(); }
     void SetUp() override {
         kit_test::WriteFile(File(), std::string("\x18", 1) + std::string(15, '\0') +
                                         std::string(1, '\xFF') + std::string(71, '\0'));
-        SetCommandLinePrinterFactory([this](const std::string& name) {
-            asked.push_back(name);
-            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(QString::fromStdString(dir.File("sheet.pdf")));
-            return printer;
-        });
+        platform::SetPrinters(&printers);
     }
     void TearDown() override {
         app.ExitInstance();
-        SetCommandLinePrinterFactory(nullptr);
+        platform::SetPrinters(nullptr);
     }
     std::string File() const { return dir.File("glyphs.dat"); }
 
     kit_test::TempDir dir;
     platform::fakes::FakeMessageBox boxes;
     platform::fakes::MemoryProfileFiles profiles;
-    std::vector<std::string> asked;
+    RecordingPrinters printers;
     CTevixApp app;
 };
 
 TEST_F(CommandLinePrintApp, PrintsTheFileHiddenAndEnds) {
     EXPECT_FALSE(app.InitInstance({"/p", File()}));
-    EXPECT_EQ(asked, std::vector<std::string>{""});  // the default printer
+    ASSERT_EQ(printers.prints.size(), 1u);
+    const RecordingPrinters::Print& print = printers.prints[0];
+    EXPECT_EQ(print.printer, "");  // the default printer
+    EXPECT_EQ(print.title, "glyphs.dat");
+    // One page of the view's drawing.
+    EXPECT_EQ(print.document.rfind("%PDF-", 0), 0u);
+    EXPECT_NE(print.document.find("/Count 1\n"), std::string::npos);
+    EXPECT_GT(print.document.size(), 1000u);
     ASSERT_NE(app.MainWnd(), nullptr);
     EXPECT_FALSE(app.MainWnd()->isVisible());
-    EXPECT_GT(std::filesystem::file_size(dir.File("sheet.pdf")), 1000u);
     EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(app.ExitInstance(), kPrintedStatus);
 }
 
 TEST_F(CommandLinePrintApp, PrintsToTheNamedPrinter) {
     EXPECT_FALSE(app.InitInstance({"/pt", File(), "LBP", "driver", "LPT1:"}));
-    EXPECT_EQ(asked, std::vector<std::string>{"LBP"});
-    EXPECT_TRUE(std::filesystem::exists(dir.File("sheet.pdf")));
+    ASSERT_EQ(printers.prints.size(), 1u);
+    EXPECT_EQ(printers.prints[0].printer, "LBP");
+    EXPECT_EQ(app.ExitInstance(), kPrintedStatus);
+}
+
+TEST_F(CommandLinePrintApp, APrintThatDidNotHappenEndsWithStatusAndLineButNoBox) {
+    printers.answer = Failed(PrintFailure::NoSuchPrinter);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(app.InitInstance({"/pt", File(), "Nope", "driver", "LPT1:"}));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "morvane: no such printer: Nope\n");
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(app.ExitInstance(), kNotPrintedStatus);
 }
 
 TEST_F(CommandLinePrintApp, AFileThatCannotBeOpenedPrintsNothing) {
     kit_test::WriteFile(File(), std::string("\0\x18", 2) + std::string(14, '\0'));
     EXPECT_FALSE(app.InitInstance({"/p", File()}));
-    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(printers.prints.empty());
     EXPECT_EQ(boxes.LastText(), "データの誤りです。");
-    EXPECT_FALSE(std::filesystem::exists(dir.File("sheet.pdf")));
+    EXPECT_EQ(app.ExitInstance(), kNotPrintedStatus);
+}
+
+TEST_F(CommandLinePrintApp, TheDocumentIsOneA4Page) {
+    CTevixDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    CTevixView view(doc);
+    ASSERT_TRUE(view.InitLayout());
+    const std::optional<std::string> pdf = ViewPageDocument(view, QSize(776, 456), "glyphs");
+    ASSERT_TRUE(pdf.has_value());
+    EXPECT_EQ(pdf->rfind("%PDF-", 0), 0u);
+    EXPECT_NE(pdf->find("/Count 1\n"), std::string::npos);
+    EXPECT_NE(pdf->find("/MediaBox [0 0 595"), std::string::npos);  // A4, 595 by 842 points
+    EXPECT_FALSE(ViewPageDocument(view, QSize(), "glyphs").has_value());
 }
 
 QImage Device(QSize size, int dpi) {

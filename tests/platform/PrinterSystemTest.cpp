@@ -43,6 +43,17 @@ TEST(PrinterSystem, DescriptionCanMakeListingsFail) {
     EXPECT_FALSE(ParsePrinterDescription("").DefaultPrinter().has_value());
 }
 
+TEST(PrinterSystem, DescriptionPrintsNothingAndSaysThereIsNoService) {
+    // Even its own printers and its default: a list has no service behind it.
+    auto sys = ParsePrinterDescription("printer=P\ndefault=P\n");
+    for (const std::string printer : {"P", "", "Other"}) {
+        const platform::PrintOutcome out = sys.PrintDocument(printer, "doc", "%PDF-1.4\n");
+        EXPECT_FALSE(out.ok()) << printer;
+        EXPECT_EQ(out.failure, platform::PrintFailure::NoService) << printer;
+        EXPECT_EQ(out.job, 0);
+    }
+}
+
 TEST(PrinterSystem, EnvironmentFileReplacesAndInstalledSystemWins) {
     kit_test::TempDir dir;
     kit_test::WriteFile(dir.File("printers"), "printer=FromFile\ndefault=FromFile\n");

@@ -1,0 +1,85 @@
+#include "editor/app/CommandLineJob.h"
+
+#include <optional>
+
+#include "platform/CodePage.h"
+#include "platform/PrintServiceBudget.h"
+
+namespace editor {
+namespace {
+
+// The lines of standard error, in the form of the kit's other command-line
+// programs: the program's name, then what failed.
+constexpr std::string_view kProgram = "morvane: ";
+constexpr std::string_view kNoService = "no print service";
+constexpr std::string_view kNoDefault = "no default printer";
+constexpr std::string_view kNoSuchPrinter = "no such printer: ";
+constexpr std::string_view kRefusedBy = "printer ";
+constexpr std::string_view kRefused = " refused the document: ";
+
+// The listed name the command line's name stands for: its CP932 form, when
+// that gives back exactly the name typed. A name CP932 cannot hold is none
+// of the listed names (those hold a '?' where CP932 fails), and its
+// converted form might be another printer's.
+std::optional<std::string> ListedName(const std::string& typed) {
+    std::string name = platform::Utf8ToCp932(typed);
+    if (name.empty() || platform::Cp932ToUtf8(name) != typed) {
+        return std::nullopt;
+    }
+    return name;
+}
+
+}  // namespace
+
+CommandLinePrintResult SubmitCommandLinePrint(bool toDefault, const std::string& printer,
+                                              const std::string& title, std::string_view pdf) {
+    platform::PrintOutcome outcome;
+    if (std::optional<std::string> listed = toDefault ? std::string() : ListedName(printer)) {
+        // One budget for every question the print asks of the service.
+        platform::PrintServiceBudget budget;
+        outcome = platform::Printers().PrintDocument(*listed, platform::Utf8ToCp932(title), pdf);
+    } else {
+        outcome.failure = platform::PrintFailure::NoSuchPrinter;
+    }
+    CommandLinePrintResult result;
+    if (!outcome.ok()) {
+        result.exitStatus = kNotPrintedStatus;
+        result.errorLine = PrintFailureLine(outcome, toDefault, printer);
+    }
+    return result;
+}
+
+std::string PrintFailureLine(const platform::PrintOutcome& outcome, bool toDefault,
+                             const std::string& printer) {
+    std::string line(kProgram);
+    switch (outcome.failure) {
+        case platform::PrintFailure::None:
+            return {};
+        case platform::PrintFailure::NoService:
+            line += kNoService;
+            break;
+        case platform::PrintFailure::NoSuchPrinter:
+            if (toDefault) {
+                line += kNoDefault;
+            } else {
+                line += kNoSuchPrinter;
+                line += printer;
+            }
+            break;
+        case platform::PrintFailure::Refused:
+            line += kRefusedBy;
+            line += platform::Cp932ToUtf8(outcome.printer);
+            line += kRefused;
+            line += outcome.status;
+            break;
+    }
+    // One line, whatever a name or the service's text holds.
+    for (char& c : line) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            c = '?';
+        }
+    }
+    return line + '\n';
+}
+
+}  // namespace editor

@@ -1,0 +1,250 @@
+// The program's command-line print against a private print-service scheduler
+// with a queue whose driver takes PDF as it is ("Pdf", the default) and the
+// shared test queue, which refuses it ("Acme"). The real program runs as a
+// process of its own on Qt's offscreen platform, with the scheduler's
+// client environment, and is judged by its exit status, its standard error
+// and the jobs the scheduler holds afterwards.
+#include <cups/cups.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/CodePage.h"
+#include "platform/cups/PrintJob.h"
+#include "tests/support/ProgramScheduler.h"
+#include "tests/support/SilentServer.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const std::string kPdf = "Pdf";
+const std::string kAcme = "Acme";
+
+struct ProgramRun {
+    int status = -1;
+    std::string error;  // standard error
+    Clock::duration took{};
+};
+
+struct Job {
+    std::string queue;
+    int id;
+    ipp_jstate_t state;
+    std::string title;
+};
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) {
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return q + "'";
+}
+
+class CommandLinePrintService : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // Two more queues that take PDF, whose names code page 932 cannot
+        // hold: they are listed as "Drucker-?" and "Drucker-?(2)".
+        s_scheduler.Start([](kit_test::PrivateScheduler& s) {
+            return s.AddQueue(kAcme, kit_test::TestPpd("testprinter.ppd")) &&
+                   s.AddQueue("Drucker-ö", kit_test::TestPpd("pdfprinter.ppd")) &&
+                   s.AddQueue("Drucker-ü", kit_test::TestPpd("pdfprinter.ppd")) &&
+                   s.AddQueue(kPdf, kit_test::TestPpd("pdfprinter.ppd"));
+        });
+    }
+    static void TearDownTestSuite() { EXPECT_TRUE(s_scheduler.Stop()); }
+
+    void SetUp() override {
+        ASSERT_TRUE(s_scheduler.Ready());
+        kit_test::WriteFile(File(), std::string("\x18", 1) + std::string(15, '\0') +
+                                        std::string(1, '\xFF') + std::string(71, '\0'));
+    }
+
+    std::string File() const { return dir.File("glyphs.dat"); }
+
+    // Runs the program with `args`, its print service at `server` (the
+    // scheduler's when empty).
+    ProgramRun Morvane(const std::vector<std::string>& args, const std::string& server = {}) {
+        const std::string bin = std::filesystem::current_path().string();
+        std::string command =
+            "env -u KIT_PRINTER_FILE -u LPDEST -u PRINTER -u DISPLAY -u WAYLAND_DISPLAY"
+            " QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=" +
+            Quote(dir.File("config"));
+        if (!server.empty()) {
+            command += " CUPS_SERVER=" + Quote(server);
+        }
+        command += " timeout 120 " + Quote(bin + "/morvane");
+        for (const std::string& a : args) {
+            command += " " + Quote(a);
+        }
+        command += " 2>" + Quote(dir.File("stderr")) + " >/dev/null";
+        ProgramRun run;
+        const Clock::time_point start = Clock::now();
+        const int status = std::system(command.c_str());
+        run.took = Clock::now() - start;
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.error = kit_test::ReadFile(dir.File("stderr"));
+        return run;
+    }
+
+    // Every job the scheduler holds, finished ones included.
+    static std::vector<Job> Jobs() {
+        cups_job_t* jobs = nullptr;
+        const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+        std::vector<Job> out;
+        for (int i = 0; i < count; ++i) {
+            out.push_back({jobs[i].dest, jobs[i].id, jobs[i].state, jobs[i].title});
+        }
+        cupsFreeJobs(count, jobs);
+        return out;
+    }
+
+    // The job of the last print, once the scheduler has finished it; it must
+    // be the only one added since `before`.
+    static std::optional<Job> FinishedNewJob(const std::vector<Job>& before) {
+        for (int tries = 0; tries < 600; ++tries) {
+            const std::vector<Job> now = Jobs();
+            if (now.size() != before.size() + 1) {
+                return std::nullopt;
+            }
+            const Job& job = *std::max_element(
+                now.begin(), now.end(), [](const Job& a, const Job& b) { return a.id < b.id; });
+            if (job.state >= IPP_JSTATE_CANCELED) {
+                return job;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return std::nullopt;
+    }
+
+    // The document the scheduler spooled for `job`.
+    static std::string Spooled(const Job& job) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/spool/d%05d-001", job.id);
+        return kit_test::ReadFile(s_scheduler->dir() + name);
+    }
+
+    static kit_test::ProgramScheduler s_scheduler;
+    kit_test::TempDir dir;
+};
+
+kit_test::ProgramScheduler CommandLinePrintService::s_scheduler;
+
+TEST_F(CommandLinePrintService, PrintsOneJobWithTheDocumentAndExitsZero) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string queue;
+    } cases[] = {
+        {{"/p", File()}, kPdf},
+        {{"/pt", File(), kPdf, "driver", "port"}, kPdf},
+        // A listed name with stand-ins reaches the queue it stands for.
+        // (The job's printer comes back escaped, as in the printer's URI.)
+        {{"/pt", File(), "Drucker-?(2)", "driver", "port"}, "Drucker-%C3%BC"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Job> before = Jobs();
+        const ProgramRun run = Morvane(c.args);
+        EXPECT_EQ(run.status, 0) << c.args[0] << ": " << run.error;
+        EXPECT_EQ(run.error, "") << c.args[0];
+        const std::optional<Job> job = FinishedNewJob(before);
+        ASSERT_TRUE(job.has_value()) << c.args[0];
+        EXPECT_EQ(job->queue, c.queue);
+        EXPECT_EQ(job->state, IPP_JSTATE_COMPLETED);
+        EXPECT_EQ(job->title, "glyphs.dat");
+        const std::string document = Spooled(*job);
+        EXPECT_EQ(document.rfind("%PDF-", 0), 0u) << c.args[0];
+        EXPECT_NE(document.find("/Count 1\n"), std::string::npos) << "one page";
+    }
+}
+
+TEST_F(CommandLinePrintService, AnUnlistedPrinterGetsNothingAndNeitherDoesAnyOther) {
+    const std::vector<Job> before = Jobs();
+    // Nor is the queue's own name taken when the listing gives it another:
+    // it cannot be told from the queues that share its listed form.
+    for (const std::string printer : {"Nope", "", "Drucker-ö"}) {
+        const ProgramRun run = Morvane({"/pt", File(), printer, "driver", "port"});
+        EXPECT_EQ(run.status, 1) << printer;
+        EXPECT_EQ(run.error, "morvane: no such printer: " + printer + "\n");
+    }
+    EXPECT_EQ(Jobs().size(), before.size());
+}
+
+TEST_F(CommandLinePrintService, ARefusedDocumentSaysSoAndLeavesNoJob) {
+    // The default printer becomes the queue that refuses PDF, for this test.
+    struct DefaultQueue {
+        explicit DefaultQueue(const std::string& name) { ok = s_scheduler->Admin({"-d", name}); }
+        ~DefaultQueue() { s_scheduler->Admin({"-d", kPdf}); }
+        bool ok;
+    } refusing(kAcme);
+    ASSERT_TRUE(refusing.ok) << s_scheduler->log();
+    const std::vector<Job> before = Jobs();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"/p", File()}, {"/pt", File(), kAcme, "driver", "port"}}) {
+        const ProgramRun run = Morvane(args);
+        EXPECT_EQ(run.status, 1) << args[0];
+        EXPECT_EQ(run.error,
+                  "morvane: printer Acme refused the document: "
+                  "client-error-document-format-not-supported (Unsupported format "
+                  "\"application/pdf\".)\n")
+            << args[0];
+    }
+    EXPECT_EQ(Jobs().size(), before.size());
+}
+
+TEST_F(CommandLinePrintService, WithoutAServiceItEndsAtOnceAndSaysSo) {
+    const ProgramRun run = Morvane({"/p", File()}, dir.File("nobody.sock"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.error, "morvane: no print service\n");
+    EXPECT_LT(run.took, std::chrono::seconds(15));
+}
+
+TEST_F(CommandLinePrintService, AServiceThatNeverAnswersHoldsItOnlyWithinTheBudget) {
+    kit_test::SilentServer silent(kit_test::SilentServer::Socket, dir.path().string());
+    ASSERT_TRUE(silent.ok());
+    // The default printer is asked for first; a named one is looked up in
+    // the listing.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"/p", File()}, {"/pt", File(), kPdf, "driver", "port"}}) {
+        const ProgramRun run = Morvane(args, silent.address());
+        EXPECT_EQ(run.status, 1) << args[0];
+        EXPECT_EQ(run.error, "morvane: no print service\n") << args[0];
+        // The budget is a few seconds; Qt's own connection waited minutes.
+        EXPECT_LT(run.took, std::chrono::seconds(15)) << args[0];
+    }
+}
+
+TEST(PrintJobName, IsTheTitleCutBackToWholeCharacters) {
+    const std::string kanji = "外";  // three bytes in UTF-8, two in CP932
+    std::string many;
+    for (int i = 0; i < 100; ++i) {
+        many += kanji;
+    }
+    struct Case {
+        std::string title;  // UTF-8
+        std::string name;
+    } cases[] = {
+        {"glyphs.dat", "glyphs.dat"},
+        {std::string(255, 'a'), std::string(255, 'a')},
+        {std::string(300, 'a'), std::string(255, 'a')},
+        {many, many.substr(0, 85 * 3)},  // 255 bytes are 85 whole characters
+        {"a" + many, "a" + many.substr(0, 84 * 3)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::cups::JobName(platform::Utf8ToCp932(c.title)), c.name)
+            << c.title.size();
+    }
+}
+
+}  // namespace
