@@ -137,8 +137,8 @@ enum class PrintFailure {
 
 struct PrintOutcome {
     PrintFailure failure = PrintFailure::None;
-    // The listed name of the printer the document was handed to (CP932);
-    // empty when no printer was found.
+    // The print service's own name of the printer the document was handed
+    // to (UTF-8); empty when no printer was found.
     std::string printer;
     // The service's own status text of a refusal (UTF-8): its status
     // keyword and, when it says more, its message in parentheses.
@@ -172,8 +172,10 @@ public:
     // The current settings of `printer`; nothing when it cannot be opened.
     virtual std::optional<PrinterSettings> CurrentSettings(const std::string& printer) = 0;
 
-    // Prints `pdf`, a whole PDF document, on `printer` (a listed name; empty:
-    // the default printer) as one job named `title` (CP932). The job is made
+    // Prints `pdf`, a whole PDF document, on `printer` (UTF-8, as a command
+    // line gives it: the printer's own name as the print service knows it,
+    // or its name as listed here; empty: the default printer) as one job
+    // named `title` (CP932). The job is made
     // together with its document, so a document the service refuses leaves
     // no job behind; a printer that is not listed gets nothing, and neither
     // does any other. Done once the service has taken the document: the job

@@ -17,27 +17,17 @@ constexpr std::string_view kNoSuchPrinter = "no such printer: ";
 constexpr std::string_view kRefusedBy = "printer ";
 constexpr std::string_view kRefused = " refused the document: ";
 
-// The listed name the command line's name stands for: its CP932 form, when
-// that gives back exactly the name typed. A name CP932 cannot hold is none
-// of the listed names (those hold a '?' where CP932 fails), and its
-// converted form might be another printer's.
-std::optional<std::string> ListedName(const std::string& typed) {
-    std::string name = platform::Utf8ToCp932(typed);
-    if (name.empty() || platform::Cp932ToUtf8(name) != typed) {
-        return std::nullopt;
-    }
-    return name;
-}
-
 }  // namespace
 
 CommandLinePrintResult SubmitCommandLinePrint(bool toDefault, const std::string& printer,
                                               const std::string& title, std::string_view pdf) {
     platform::PrintOutcome outcome;
-    if (std::optional<std::string> listed = toDefault ? std::string() : ListedName(printer)) {
+    // An empty name names no printer; it is never taken for the default.
+    if (toDefault || !printer.empty()) {
         // One budget for every question the print asks of the service.
         platform::PrintServiceBudget budget;
-        outcome = platform::Printers().PrintDocument(*listed, platform::Utf8ToCp932(title), pdf);
+        outcome = platform::Printers().PrintDocument(toDefault ? std::string() : printer,
+                                                     platform::Utf8ToCp932(title), pdf);
     } else {
         outcome.failure = platform::PrintFailure::NoSuchPrinter;
     }
@@ -68,7 +58,7 @@ std::string PrintFailureLine(const platform::PrintOutcome& outcome, bool toDefau
             break;
         case platform::PrintFailure::Refused:
             line += kRefusedBy;
-            line += platform::Cp932ToUtf8(outcome.printer);
+            line += outcome.printer;
             line += kRefused;
             line += outcome.status;
             break;

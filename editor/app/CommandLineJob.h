@@ -27,8 +27,9 @@ struct CommandLinePrintResult {
 
 // Prints `pdf` as a job named `title` (UTF-8) on `printer`, the name the
 // command line gives (UTF-8), or, when `toDefault`, on the default printer.
-// A name that is not one the printers are listed under is no printer at
-// all: it is never taken for another one.
+// The name is the printer's own, as the print service knows it, or the one
+// it is listed under in the print dialogs; any other name, the empty one
+// included, is no printer at all: it is never taken for another one.
 CommandLinePrintResult SubmitCommandLinePrint(bool toDefault, const std::string& printer,
                                               const std::string& title, std::string_view pdf);
 

@@ -37,15 +37,22 @@ std::string StatusText(ipp_status_t status, const char* message) {
     return text;
 }
 
-// The queue `printer` names: the one listed under that name, or for an
-// empty name the default queue, whose name the service compares without
-// case. Nothing when no queue answers to it.
+// The queue `printer` (UTF-8) names: the queue of that name, as the
+// service compares names (without case), else the one listed under it; for
+// an empty name the default queue. A queue's own name comes first: a listed
+// name that differs from it holds a stand-in, which no queue's name holds,
+// so the two never name different queues. Nothing when no queue answers.
 std::optional<std::size_t> FindQueue(const std::vector<ServiceQueue>& queues,
                                      const std::vector<std::string>& listed,
                                      const std::string& printer, const std::string& defaultName) {
+    const std::string& own = printer.empty() ? defaultName : printer;
     for (std::size_t i = 0; i < queues.size(); ++i) {
-        if (printer.empty() ? strcasecmp(queues[i].name().c_str(), defaultName.c_str()) == 0
-                            : listed[i] == printer) {
+        if (strcasecmp(queues[i].name().c_str(), own.c_str()) == 0) {
+            return i;
+        }
+    }
+    for (std::size_t i = 0; i < queues.size() && !printer.empty(); ++i) {
+        if (Cp932ToUtf8(listed[i]) == printer) {
             return i;
         }
     }
@@ -136,7 +143,7 @@ PrintOutcome PrintDocument(ServiceSession& session, const std::string& printer,
     if (!found) {
         return Outcome(PrintFailure::NoSuchPrinter);
     }
-    const std::string& printerName = listed[*found];
+    const std::string& printerName = (*queues)[*found].name();
 
     http_t* http = session.http();
     if (http == nullptr) {

@@ -149,8 +149,11 @@ TEST_F(CommandLinePrintService, PrintsOneJobWithTheDocumentAndExitsZero) {
     } cases[] = {
         {{"/p", File()}, kPdf},
         {{"/pt", File(), kPdf, "driver", "port"}, kPdf},
-        // A listed name with stand-ins reaches the queue it stands for.
-        // (The job's printer comes back escaped, as in the printer's URI.)
+        // The queue's own name, and the listed name with stand-ins, reach
+        // that queue, whatever code page 932 holds of the name. (The job's
+        // printer comes back escaped, as in the printer's URI.)
+        {{"/pt", File(), "Drucker-ü", "driver", "port"}, "Drucker-%C3%BC"},
+        {{"/pt", File(), "drucker-ö", "driver", "port"}, "Drucker-%C3%B6"},
         {{"/pt", File(), "Drucker-?(2)", "driver", "port"}, "Drucker-%C3%BC"},
     };
     for (const Case& c : cases) {
@@ -171,9 +174,9 @@ TEST_F(CommandLinePrintService, PrintsOneJobWithTheDocumentAndExitsZero) {
 
 TEST_F(CommandLinePrintService, AnUnlistedPrinterGetsNothingAndNeitherDoesAnyOther) {
     const std::vector<Job> before = Jobs();
-    // Nor is the queue's own name taken when the listing gives it another:
-    // it cannot be told from the queues that share its listed form.
-    for (const std::string printer : {"Nope", "", "Drucker-ö"}) {
+    // A listed name with a stand-in the listing does not give, and a name
+    // that only code page 932's form of it would match, name nothing.
+    for (const std::string printer : {"Nope", "", "Drucker-?(3)", "Drucker-ä"}) {
         const ProgramRun run = Morvane({"/pt", File(), printer, "driver", "port"});
         EXPECT_EQ(run.status, 1) << printer;
         EXPECT_EQ(run.error, "morvane: no such printer: " + printer + "\n");

@@ -103,7 +103,6 @@ protected:
 };
 
 TEST_F(CommandLineSubmit, ExitStatusAndLineSayWhatCameOfThePrint) {
-    const std::string office = platform::Utf8ToCp932("事務所");
     const std::string refusal =
         "client-error-document-format-not-supported (Unsupported format \"application/pdf\".)";
     struct Case {
@@ -111,13 +110,14 @@ TEST_F(CommandLineSubmit, ExitStatusAndLineSayWhatCameOfThePrint) {
         bool toDefault;
         std::string typed;
         PrintOutcome answer;
-        std::optional<std::string> asked;  // the listed name handed over; none: not asked
+        std::optional<std::string> asked;  // the name handed over; none: not asked
         int status;
         std::string line;
     } cases[] = {
         {"default", true, "", {}, "", 0, ""},
         {"named", false, "Acme", {}, "Acme", 0, ""},
-        {"CP932 name", false, "事務所", {}, office, 0, ""},
+        {"Japanese name", false, "事務所", {}, "事務所", 0, ""},
+        {"name CP932 cannot hold", false, "Drucker-ü", {}, "Drucker-ü", 0, ""},
         {"stand-in name", false, "Drucker-?", {}, "Drucker-?", 0, ""},
         {"no service", true, "", Failed(PrintFailure::NoService), "", 1,
          "morvane: no print service\n"},
@@ -129,24 +129,8 @@ TEST_F(CommandLineSubmit, ExitStatusAndLineSayWhatCameOfThePrint) {
          "morvane: no such printer: Nope\n"},
         {"refused", false, "Acme", Failed(PrintFailure::Refused, "Acme", refusal), "Acme", 1,
          "morvane: printer Acme refused the document: " + refusal + "\n"},
-        {"refused, default", true, "", Failed(PrintFailure::Refused, office, "x"), "", 1,
+        {"refused, default", true, "", Failed(PrintFailure::Refused, "事務所", "x"), "", 1,
          "morvane: printer 事務所 refused the document: x\n"},
-        // Names that no listed name can be: asking with their CP932 form could
-        // reach another printer ("Drucker-ü" would become "Drucker-?").
-        {"not CP932",
-         false,
-         "Drucker-ü",
-         {},
-         std::nullopt,
-         1,
-         "morvane: no such printer: Drucker-ü\n"},
-        {"changed by CP932",
-         false,
-         "波〜",
-         {},
-         std::nullopt,
-         1,
-         "morvane: no such printer: 波〜\n"},
         {"empty name is not the default",
          false,
          "",
