@@ -22,6 +22,7 @@
 #include "platform/cups/SystemFonts.h"
 #include "platform/fakes/FakeMessageBox.h"
 #include "plugin/pages/PrinterEntries.h"
+#include "tests/support/FloodServer.h"
 #include "tests/support/ProgramScheduler.h"
 #include "tests/support/SilentServer.h"
 #include "tests/support/TempDir.h"
@@ -337,6 +338,33 @@ TEST_F(PrintService, AServiceThatDoesNotAnswerHoldsNoCallerForLong) {
             EXPECT_FALSE(printers.Fonts(kAcme)) << c.what;
             EXPECT_LT(std::chrono::steady_clock::now() - start, limit) << c.what;
         }).join();
+    }
+}
+
+TEST_F(PrintService, AnAnswerTooLongForTheBudgetIsCutOff) {
+    const struct {
+        kit_test::FloodServer::Kind kind;
+        int count;
+        const char* what;
+    } cases[] = {
+        {kit_test::FloodServer::ManyAttributes, 150000, "one printer with 150,000 job defaults"},
+        {kit_test::FloodServer::Endless, 0, "an answer without end"},
+    };
+    for (const auto& c : cases) {
+        kit_test::FloodServer flood(s_scheduler->dir(), c.kind, c.count);
+        ASSERT_TRUE(flood.ok()) << c.what;
+        kit_test::ScopedEnv server("CUPS_SERVER", flood.address());
+        platform::PrinterListing listing;
+        std::chrono::steady_clock::duration took{};
+        std::thread([&] {
+            const auto start = std::chrono::steady_clock::now();
+            listing = printers.LocalPrinters(2);
+            took = std::chrono::steady_clock::now() - start;
+        }).join();
+        // As a service that does not answer: far below the limit asserted.
+        EXPECT_FALSE(listing.ok) << c.what;
+        EXPECT_EQ(listing.error, 1282) << c.what;
+        EXPECT_LT(took, std::chrono::seconds(15)) << c.what;
     }
 }
 
