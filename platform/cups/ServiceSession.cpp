@@ -359,12 +359,13 @@ int ServiceSession::KeepWaiting(http_t*, void* session) {
     return 0;
 }
 
-ServiceSession::Sent ServiceSession::SendPost(ipp_t* request, const char* resource) {
+ServiceSession::Sent ServiceSession::SendPost(ipp_t* request, const char* resource,
+                                              std::string_view document) {
     httpClearFields(m_http);
     // No "Expect: 100-continue": the library would wait a second for it.
     httpSetExpect(m_http, static_cast<http_status_t>(0));
     httpSetField(m_http, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
-    httpSetLength(m_http, ippLength(request));
+    httpSetLength(m_http, ippLength(request) + document.size());
     if (httpPost(m_http, resource) != 0) {
         return Sent::NotSent;
     }
@@ -378,7 +379,11 @@ ServiceSession::Sent ServiceSession::SendPost(ipp_t* request, const char* resour
             return Sent::Broken;
         }
     }
-    return httpFlushWrite(m_http) < 0 ? Sent::Broken : Sent::Yes;
+    // The connection's writes wait within the deadline too.
+    if (!document.empty() && httpWrite2(m_http, document.data(), document.size()) < 0) {
+        return Sent::Broken;
+    }
+    return httpFlushWrite(m_http) < 0 || m_failed ? Sent::Broken : Sent::Yes;
 }
 
 ServiceSession::Sent ServiceSession::SendGet(const std::string& resource) {
@@ -414,6 +419,10 @@ ssize_t ServiceSession::ReadAnswer(void* session, ipp_uchar_t* buffer, size_t wa
 }
 
 ipp_t* ServiceSession::Request(ipp_t* request, const char* resource) {
+    return Request(request, resource, {});
+}
+
+ipp_t* ServiceSession::Request(ipp_t* request, const char* resource, std::string_view document) {
     const Wait wait(*this);
     if (!Ready()) {
         ippDelete(request);
@@ -422,10 +431,10 @@ ipp_t* ServiceSession::Request(ipp_t* request, const char* resource) {
     }
     // A request the server did not take on a connection it closed meanwhile
     // goes once more on a new one.
-    Sent sent = SendPost(request, resource);
+    Sent sent = SendPost(request, resource, document);
     if (sent == Sent::NotSent && !m_failed) {
         Drop();
-        sent = Connect() ? SendPost(request, resource) : Sent::NotSent;
+        sent = Connect() ? SendPost(request, resource, document) : Sent::NotSent;
     }
     ippDelete(request);
     if (sent != Sent::Yes) {

@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::cups {
@@ -53,6 +54,10 @@ public:
     // One request on the connection: its response, or nullptr (also when
     // the connection can no longer be used). Takes `request` over.
     ipp_t* Request(ipp_t* request, const char* resource = "/");
+
+    // The same with `document` (a print job's data) sent after the request,
+    // every byte of it within the same deadline.
+    ipp_t* Request(ipp_t* request, const char* resource, std::string_view document);
 
     // A plain GET of `resource` (a path on the server) on the connection.
     enum class Fetched {
@@ -103,7 +108,7 @@ private:
     void Drop();
     void Fail();
     enum class Sent { Yes, NotSent, Broken };
-    Sent SendPost(ipp_t* request, const char* resource);
+    Sent SendPost(ipp_t* request, const char* resource, std::string_view document);
     Sent SendGet(const std::string& resource);
     http_status_t AwaitStatus();
 

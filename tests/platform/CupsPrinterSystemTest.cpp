@@ -19,6 +19,7 @@
 #include "platform/CodePage.h"
 #include "platform/PrintServiceBudget.h"
 #include "platform/cups/PrinterCodes.h"
+#include "platform/cups/ServiceSession.h"
 #include "platform/cups/SystemFonts.h"
 #include "platform/fakes/FakeMessageBox.h"
 #include "plugin/pages/PrinterEntries.h"
@@ -366,6 +367,53 @@ TEST_F(PrintService, AnAnswerTooLongForTheBudgetIsCutOff) {
         EXPECT_EQ(listing.error, 1282) << c.what;
         EXPECT_LT(took, std::chrono::seconds(15)) << c.what;
     }
+}
+
+// A print job of a few bytes to the raw queue, sent on a session of its
+// own: the job's id, or 0 when the request failed; and how long it took.
+struct SentJob {
+    int id = 0;
+    bool failed = false;
+    std::chrono::steady_clock::duration took{};
+};
+SentJob SendJob() {
+    SentJob out;
+    std::thread([&] {
+        const auto start = std::chrono::steady_clock::now();
+        platform::cups::ServiceSession session;
+        ipp_t* request = ippNewRequest(IPP_OP_PRINT_JOB);
+        char uri[1024];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                         ippPort(), "/printers/%s", kRaw.c_str());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                     cupsUser());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+                     "application/octet-stream");
+        if (ipp_t* response = session.Request(request, "/printers/Raw", "page\f")) {
+            ipp_attribute_t* id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER);
+            out.id =
+                session.status() <= IPP_STATUS_OK_EVENTS_COMPLETE && id ? ippGetInteger(id, 0) : 0;
+            ippDelete(response);
+        }
+        out.failed = session.failed();
+        out.took = std::chrono::steady_clock::now() - start;
+    }).join();
+    return out;
+}
+
+TEST_F(PrintService, ARequestWithADocumentIsAnsweredWithinTheBound) {
+    const SentJob job = SendJob();
+    EXPECT_GT(job.id, 0);
+    EXPECT_FALSE(job.failed);
+
+    kit_test::SilentServer silent(kit_test::SilentServer::Socket, s_scheduler->dir());
+    ASSERT_TRUE(silent.ok());
+    kit_test::ScopedEnv server("CUPS_SERVER", silent.address());
+    const SentJob unanswered = SendJob();
+    EXPECT_EQ(unanswered.id, 0);
+    EXPECT_TRUE(unanswered.failed);
+    EXPECT_LT(unanswered.took, std::chrono::seconds(15));
 }
 
 TEST_F(PrintService, ReadsWhatThePpdDeclares) {
