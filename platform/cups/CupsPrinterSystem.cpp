@@ -4,13 +4,17 @@
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 
-#include <strings.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <string_view>
 
 #include "platform/CodePage.h"
+#include "platform/PrintServiceBudget.h"
 #include "platform/cups/DriverReport.h"
 #include "platform/cups/PrinterCodes.h"
 #include "platform/cups/ServiceSession.h"
@@ -19,13 +23,17 @@
 namespace platform {
 namespace {
 
-using cups::DestInfoPtr;
 using cups::DriverReport;
 using cups::ServiceQueue;
 using cups::ServiceSession;
 
-// Each query talks to the service over a connection of its own
-// (ServiceSession), within what the waiting budget has left.
+// The largest PPD read. The largest drivers' files stay well below; a
+// server that sends more is broken, and the printer cannot be described.
+constexpr std::size_t kPpdLimit = std::size_t{16} << 20;
+
+// What cupsd names a queue without a PPD (or anything else that would
+// describe its driver).
+constexpr const char kRawModel[] = "Local Raw Printer";
 
 std::vector<std::string> QueueNames(const std::vector<ServiceQueue>& queues) {
     std::vector<std::string> names;
@@ -35,70 +43,137 @@ std::vector<std::string> QueueNames(const std::vector<ServiceQueue>& queues) {
     return names;
 }
 
-// The queue a listed name stands for. A name without the stand-in is the
-// queue's own and is asked for directly; one with it is found as the
-// listing names it.
-std::optional<ServiceQueue> FindListed(ServiceSession& session, const std::string& listed) {
-    if (listed.empty()) {
-        return std::nullopt;
-    }
-    const bool own = listed.find(cups::kNameStandIn) == std::string::npos;
-    std::optional<std::vector<ServiceQueue>> queues =
-        cups::FetchQueues(session, own ? Cp932ToUtf8(listed) : std::string());
-    if (!queues || queues->empty()) {
-        return std::nullopt;
-    }
-    if (own) {
-        return std::move(queues->front());
-    }
-    const std::vector<std::string> names = cups::ListedPrinterNames(QueueNames(*queues));
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == listed) {
-            return std::move((*queues)[i]);
-        }
-    }
-    return std::nullopt;
+// Two queue names alike as the service compares them: ASCII letters without
+// case, every other byte as it stands, whatever the process's locale.
+bool SameQueueName(std::string_view a, std::string_view b) {
+    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return fold(x) == fold(y); });
 }
 
-// One queue for the life of one query.
-class Queue {
-public:
-    explicit Queue(const std::string& printer) : m_queue(FindListed(m_session, printer)) {}
+// A queue the service describes without a driver: no PPD to fetch, its
+// listing says all there is.
+bool IsRaw(const ServiceQueue& queue) {
+    const std::string model = queue.Option("printer-make-and-model");
+    return model.empty() || model == kRawModel;
+}
 
-    bool known() const { return m_queue.has_value(); }
-    cups_dest_t& dest() { return m_queue->dest(); }
-    std::string Option(const char* name) const { return m_queue->Option(name); }
-    ServiceSession& session() { return m_session; }
-
-    // The destination's attributes, asked for at most once.
-    cups_dinfo_t* info() {
-        if (!m_infoAsked) {
-            m_infoAsked = true;
-            if (http_t* http = m_session.http()) {
-                m_info.reset(cupsCopyDestInfo(http, &dest()));
-            }
-        }
-        return m_session.failed() ? nullptr : m_info.get();
-    }
-
-    // What the driver reports: from the PPD, else from the attributes;
-    // nothing when neither can be had.
-    std::optional<DriverReport> report() {
-        if (std::optional<DriverReport> fromPpd = cups::ReadPpdReport(m_session, dest())) {
-            return fromPpd;
-        }
-        if (cups_dinfo_t* attributes = info()) {
-            return cups::ReadDestinationReport(m_session.http(), dest(), *attributes);
-        }
-        return std::nullopt;
-    }
-
-private:
-    ServiceSession m_session;
-    std::optional<ServiceQueue> m_queue;
-    DestInfoPtr m_info;
-    bool m_infoAsked = false;
+// The queues as the listing gives them, each with the name it is listed
+// under (CP932, ListedPrinterNames).
+struct Listing {
+    std::vector<ServiceQueue> queues;
+    std::vector<std::string> names;
 };
+
+// What the service told one call (see PrintServiceBudget): the connection
+// the call talks over, and every answer, held until the call ends. An
+// answer is held also when it is a refusal or a queue the service cannot
+// describe; no answer at all (a service that did not answer in time, or
+// could not be reached) is not held, so a later action asks again.
+class CallMemory final : public PrintServiceMemory {
+public:
+    ServiceSession session{ServiceSession::ForCall};
+    std::optional<Listing> listing;
+    std::optional<ipp_status_t> listingRefused;
+    std::optional<std::string> serverDefault;  // "" when the service has none
+    // By queue name; nothing held for a queue whose driver cannot be read.
+    std::map<std::string, std::optional<DriverReport>> reports;
+};
+
+// The memory of the call in force; a budget is open (every query opens
+// one, so that a query outside any call is a call of its own).
+CallMemory& MemoryOf(const CupsPrinterSystem* system) {
+    if (PrintServiceMemory* kept = PrintServiceBudget::CallMemory(system)) {
+        return static_cast<CallMemory&>(*kept);
+    }
+    std::unique_ptr<PrintServiceMemory> fresh = std::make_unique<CallMemory>();
+    return static_cast<CallMemory&>(*PrintServiceBudget::KeepForCall(system, fresh));
+}
+
+// The listing, asked for once per call; nullptr when the service did not
+// give it, with `error` its status.
+Listing* HeldListing(CallMemory& memory, int& error) {
+    if (memory.listing) {
+        return &*memory.listing;
+    }
+    if (!memory.listingRefused) {
+        std::optional<std::vector<ServiceQueue>> queues = cups::FetchQueues(memory.session);
+        if (queues) {
+            Listing listing;
+            listing.names = cups::ListedPrinterNames(QueueNames(*queues));
+            listing.queues = std::move(*queues);
+            memory.listing = std::move(listing);
+            return &*memory.listing;
+        }
+        const ipp_status_t status = memory.session.status();
+        if (!memory.session.failed() && status > IPP_STATUS_OK_EVENTS_COMPLETE) {
+            memory.listingRefused = status;
+        }
+        // A listing cut short by the budget failed as a service that did
+        // not answer.
+        error = static_cast<int>(
+            status > IPP_STATUS_OK_EVENTS_COMPLETE ? status : IPP_STATUS_ERROR_SERVICE_UNAVAILABLE);
+        return nullptr;
+    }
+    error = static_cast<int>(*memory.listingRefused);
+    return nullptr;
+}
+
+// The queue a listed name stands for: the one listed under it, else, for a
+// name without the stand-in, the one the service would find by it (names
+// are compared without case).
+ServiceQueue* FindListed(CallMemory& memory, const std::string& listed) {
+    int error = 0;
+    Listing* listing = listed.empty() ? nullptr : HeldListing(memory, error);
+    if (listing == nullptr) {
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < listing->names.size(); ++i) {
+        if (listing->names[i] == listed) {
+            return &listing->queues[i];
+        }
+    }
+    if (listed.find(cups::kNameStandIn) != std::string::npos) {
+        return nullptr;
+    }
+    const std::string name = Cp932ToUtf8(listed);
+    for (ServiceQueue& queue : listing->queues) {
+        if (SameQueueName(queue.name(), name)) {
+            return &queue;
+        }
+    }
+    return nullptr;
+}
+
+// What the queue's driver reports, fetched once per call: a raw queue from
+// its listing; any other from its PPD, which must come. A PPD the service
+// no longer has (the file gone under a running scheduler), refuses, or
+// sends unreadable fails the query: the listing's attributes would describe
+// another printer (other papers, sources, copies limit and fonts).
+const DriverReport* HeldReport(CallMemory& memory, ServiceQueue& queue) {
+    if (const auto it = memory.reports.find(queue.name()); it != memory.reports.end()) {
+        return it->second ? &*it->second : nullptr;
+    }
+    std::optional<DriverReport> report;
+    if (IsRaw(queue)) {
+        report = cups::ReadDestinationReport(queue);
+    } else {
+        // Reading the PPD counts against the same deadline as fetching it.
+        const ServiceSession::Wait wait(memory.session);
+        std::string text;
+        const ServiceSession::Fetched fetched =
+            memory.session.Get("/printers/" + queue.name() + ".ppd", kPpdLimit, text);
+        if (fetched == ServiceSession::Fetched::Failed) {
+            return nullptr;
+        }
+        if (fetched == ServiceSession::Fetched::Got) {
+            report = cups::ReadPpdReport(text, queue.dest());
+        }
+    }
+    std::optional<DriverReport>& held = memory.reports[queue.name()];
+    held = std::move(report);
+    return held ? &*held : nullptr;
+}
 
 int16_t PaperCode(const DriverReport& report, const std::string& keyword) {
     for (const cups::DriverPaper& p : report.papers) {
@@ -127,20 +202,18 @@ PrinterListing CupsPrinterSystem::LocalPrinters(int level) {
         out.error = EINVAL;
         return out;
     }
-    ServiceSession session;
+    const PrintServiceBudget call;
     // A service without queues lists none; one that does not answer fails
     // the listing with its status.
-    const std::optional<std::vector<ServiceQueue>> queues = cups::FetchQueues(session);
-    if (!queues) {
+    const Listing* listing = HeldListing(MemoryOf(this), out.error);
+    if (listing == nullptr) {
         out.ok = false;
-        out.error = static_cast<int>(session.status());
         return out;
     }
-    const std::vector<std::string> names = cups::ListedPrinterNames(QueueNames(*queues));
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const ServiceQueue& queue = (*queues)[i];
+    for (std::size_t i = 0; i < listing->names.size(); ++i) {
+        const ServiceQueue& queue = listing->queues[i];
         PrinterEntry e;
-        e.name = names[i];
+        e.name = listing->names[i];
         e.comment = Utf8ToCp932(queue.Option("printer-info"));
         if (level == 2) {
             e.driver = Utf8ToCp932(queue.Option("printer-make-and-model"));
@@ -152,35 +225,42 @@ PrinterListing CupsPrinterSystem::LocalPrinters(int level) {
 }
 
 std::optional<std::string> CupsPrinterSystem::DefaultPrinter() {
-    ServiceSession session;
-    const std::string name = cups::DefaultQueueName(session);
-    if (name.empty()) {
+    const PrintServiceBudget call;
+    CallMemory& memory = MemoryOf(this);
+    std::optional<std::string> name = cups::ClientDefaultName();
+    if (!name) {
+        if (!memory.serverDefault) {
+            memory.serverDefault = cups::ServerDefaultName(memory.session);
+        }
+        name = memory.serverDefault;
+    }
+    if (!name || name->empty()) {
         return std::nullopt;
     }
     // Under the name the listing gives it; a default that names no queue
     // is none.
-    const std::optional<std::vector<ServiceQueue>> queues = cups::FetchQueues(session);
-    if (!queues) {
+    int error = 0;
+    const Listing* listing = HeldListing(memory, error);
+    if (listing == nullptr) {
         return std::nullopt;
     }
-    const std::vector<std::string> names = cups::ListedPrinterNames(QueueNames(*queues));
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (strcasecmp((*queues)[i].name().c_str(), name.c_str()) == 0) {
-            return names[i];
+    for (std::size_t i = 0; i < listing->names.size(); ++i) {
+        if (SameQueueName(listing->queues[i].name(), *name)) {
+            return listing->names[i];
         }
     }
     return std::nullopt;
 }
 
 std::optional<std::vector<PrinterFont>> CupsPrinterSystem::Fonts(const std::string& printer) {
-    Queue queue(printer);
-    if (!queue.known()) {
+    const PrintServiceBudget call;
+    CallMemory& memory = MemoryOf(this);
+    ServiceQueue* queue = FindListed(memory, printer);
+    const DriverReport* report = queue ? HeldReport(memory, *queue) : nullptr;
+    if (report == nullptr) {
         return std::nullopt;
     }
-    // A queue whose driver cannot be read still prints with the system's
-    // faces.
-    std::optional<DriverReport> report = cups::ReadPpdReport(queue.session(), queue.dest());
-    std::vector<PrinterFont> fonts = report ? report->deviceFonts : std::vector<PrinterFont>{};
+    std::vector<PrinterFont> fonts = report->deviceFonts;
     const std::size_t deviceCount = fonts.size();
     for (PrinterFont& face : cups::SystemFaces()) {
         bool listed = false;
@@ -195,12 +275,11 @@ std::optional<std::vector<PrinterFont>> CupsPrinterSystem::Fonts(const std::stri
 }
 
 std::optional<PrinterCapabilities> CupsPrinterSystem::Capabilities(const std::string& printer) {
-    Queue queue(printer);
-    if (!queue.known()) {
-        return std::nullopt;
-    }
-    std::optional<DriverReport> report = queue.report();
-    if (!report) {
+    const PrintServiceBudget call;
+    CallMemory& memory = MemoryOf(this);
+    ServiceQueue* queue = FindListed(memory, printer);
+    const DriverReport* report = queue ? HeldReport(memory, *queue) : nullptr;
+    if (report == nullptr) {
         return std::nullopt;
     }
     PrinterCapabilities caps;
@@ -212,13 +291,7 @@ std::optional<PrinterCapabilities> CupsPrinterSystem::Capabilities(const std::st
     for (const cups::DriverSource& s : report->sources) {
         caps.sources->push_back(s.info);
     }
-    caps.maxCopies = report->maxCopies;
-    if (!caps.maxCopies) {
-        cups_dinfo_t* info = queue.info();
-        caps.maxCopies = info
-                             ? cups::ServiceCopiesLimit(queue.session().http(), queue.dest(), *info)
-                             : std::nullopt;
-    }
+    caps.maxCopies = report->maxCopies ? report->maxCopies : queue->support().copiesLimit;
     if (report->minExtent) {
         caps.minExtent = HeldExtent(*report->minExtent);
     }
@@ -229,12 +302,11 @@ std::optional<PrinterCapabilities> CupsPrinterSystem::Capabilities(const std::st
 }
 
 std::optional<PrinterSettings> CupsPrinterSystem::CurrentSettings(const std::string& printer) {
-    Queue queue(printer);
-    if (!queue.known()) {
-        return std::nullopt;
-    }
-    std::optional<DriverReport> report = queue.report();
-    if (!report) {
+    const PrintServiceBudget call;
+    CallMemory& memory = MemoryOf(this);
+    ServiceQueue* queue = FindListed(memory, printer);
+    const DriverReport* report = queue ? HeldReport(memory, *queue) : nullptr;
+    if (report == nullptr) {
         return std::nullopt;
     }
     PrinterSettings s;
@@ -246,15 +318,15 @@ std::optional<PrinterSettings> CupsPrinterSystem::CurrentSettings(const std::str
     s.defaultSource = SourceCode(*report, report->defaultSource);
     // 4 and 5 are the service's landscape and reverse landscape; the older
     // "landscape" option counts when it is set and not switched off.
-    const std::string orientation = queue.Option("orientation-requested");
-    const cups_dest_t& dest = queue.dest();
+    const std::string orientation = queue->Option("orientation-requested");
+    const cups_dest_t& dest = queue->dest();
     const char* landscape = cupsGetOption("landscape", dest.num_options, dest.options);
     if (orientation == "4" || orientation == "5" ||
         (landscape && std::strcmp(landscape, "false") != 0 && std::strcmp(landscape, "no") != 0 &&
          std::strcmp(landscape, "off") != 0)) {
         s.orientation = 2;
     }
-    const int copies = std::atoi(queue.Option("copies").c_str());
+    const int copies = std::atoi(queue->Option("copies").c_str());
     s.copies = static_cast<int16_t>(copies >= 1 && copies <= INT16_MAX ? copies : 1);
     return s;
 }

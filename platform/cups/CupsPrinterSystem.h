@@ -1,6 +1,11 @@
 // The real printer system: the queues of the system's print service (CUPS),
-// asked through libcups each time (a queue may change between dialogs, so
-// nothing is kept between calls).
+// asked through libcups. Within one call (see PrintServiceBudget: a
+// procedure call with its dialog, or the editor's print dialog) the service
+// is asked each thing once, over one connection: the queues once, the
+// service's default once, each printer's description when first needed;
+// every later query of the call is answered from what the call holds. A
+// queue may change between calls, so nothing is kept from one to the next;
+// a query outside any call is a call of its own.
 //
 // Printers: every queue of the service, in its order; level 1 gives the
 // name and comment (printer-info), level 2 also the driver
@@ -12,28 +17,33 @@
 // with its status code (1282 when no scheduler answers); a service without
 // queues lists none.
 //
-// Every query talks to the service over a connection of its own and waits
-// no longer than the waiting budget (PrintServiceBudget) has left; past that
-// it fails as it does when no service runs.
+// Every request waits no longer than the waiting budget (PrintServiceBudget)
+// has left, and every byte of its answer is read within it; past that the
+// query fails as it does when no service runs, and so does every further
+// query of that action that would need the service. An answer that did not
+// come is not held: the next action asks again.
 //
-// What a driver reports comes from the queue's PPD, fetched once per query
-// and removed again; a queue without one (a raw queue, a printer found on
-// the network) is described by the service's destination attributes as far
-// as they go. Texts are CP932. A paper or source whose text CP932 cannot
-// hold is offered under its keyword, and a text the library cut inside a
-// character is cut back to its last whole character; a face whose name CP932
-// cannot hold is not offered.
+// What a driver reports comes from the queue's PPD, read from the service
+// into memory; a raw queue (one the service describes without a driver) is
+// described by what the service's listing says of it, as far as that goes.
+// A queue that has a driver but whose PPD cannot be had (the service lost
+// or refuses it, or sends no readable PPD) cannot be described: every query
+// about it but the listing fails, as with a service that does not answer,
+// rather than describe it by the service's attributes, which give other
+// papers, sources, copies limit and fonts. Texts are CP932. A paper or source whose text CP932
+// cannot hold is offered under its keyword, and a text the library cut inside a character is cut
+// back to its last whole character; a face whose name CP932 cannot hold is not offered.
 //   papers    the PPD's PageSize choices in its order, with their texts; the
 //             code is the classic paper number found by size (A4 9, B5 (JIS)
 //             13, Letter 1, Legal 5 ...), 256 for the custom size, and 257 on
 //             for the others in order, also for a paper whose size another
-//             paper already numbered. Without a PPD: media-supported in order,
+//             paper already numbered. A raw queue: media-supported in order,
 //             named by their PPD names where the service knows them.
 //   sources   the InputSlot choices in order; keywords that plainly name a
 //             classic source get its number (Upper/Tray1 1, Lower/Tray2 2,
 //             Middle 3, Manual 4, Envelope 5, EnvManual 6, Auto 7, Tractor 8,
-//             LargeCapacity 11, Cassette 14), the others 256 on. Without a
-//             PPD: media-source-supported.
+//             LargeCapacity 11, Cassette 14), the others 256 on. A raw
+//             queue: media-source-supported.
 //   copies    *cupsMaxCopies, else the upper bound of the server's
 //             copies-supported; no answer is a failed query.
 //   extents   the custom size's limits; for a printer without a custom size
@@ -41,9 +51,10 @@
 //             papers (each taken on its own); no papers is a failed query.
 //             Sizes here and in the settings are held at 0 to 32767.
 //   settings  the default paper (the queue's options applied to the PPD's
-//             defaults) with its size, the default source, copies from the
-//             queue's default (else 1), landscape when the queue's default
-//             orientation is landscape (else portrait).
+//             defaults; for a raw queue its media-default) with its size, the
+//             default source, copies from the queue's default (else 1),
+//             landscape when the queue's default orientation is landscape
+//             (else portrait).
 //   fonts     the PPD's *Font lines as device fonts in the PPD's order, then
 //             the system's faces (SystemFaces: sorted by name, each once),
 //             leaving out a face already listed as a device font.

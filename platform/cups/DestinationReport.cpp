@@ -1,7 +1,7 @@
-// A driver as the service's destination attributes describe it: what a
-// queue without a PPD (a raw queue, a printer found on the network) can
-// tell. Papers keep the service's order; their names are the PPD names the
-// service knows for them, else the service's keywords.
+// A driver as the service's listing describes it: what a queue without a
+// PPD (a raw queue) can tell. Papers keep the service's order; their names
+// are the PPD names the service knows for them, else the service's
+// keywords.
 #include <algorithm>
 #include <cstring>
 
@@ -27,26 +27,13 @@ PaperExtent ExtentOf(const pwg_media_t& media) {
     return ExtentOfPoints(PointsOf(media.width), PointsOf(media.length));
 }
 
-// The queue's own default option, else the service's default value.
-std::string DefaultKeyword(http_t* http, cups_dest_t& dest, cups_dinfo_t& info,
-                           const char* option) {
-    if (const char* value = cupsGetOption(option, dest.num_options, dest.options)) {
-        return value;
-    }
-    ipp_attribute_t* attr = cupsFindDestDefault(http, &dest, &info, option);
-    const char* value = attr ? ippGetString(attr, 0, nullptr) : nullptr;
-    return value ? value : "";
-}
-
-void Papers(http_t* http, cups_dest_t& dest, cups_dinfo_t& info, DriverReport& report) {
-    ipp_attribute_t* media = cupsFindDestSupported(http, &dest, &info, CUPS_MEDIA);
-    const int count = media ? ippGetCount(media) : 0;
+void Papers(const QueueSupport& support, DriverReport& report) {
     CodeNumbering codes(kFirstOtherPaperCode);
     std::optional<PaperExtent> customMin;
     std::optional<PaperExtent> customMax;
-    for (int i = 0; i < count; ++i) {
-        const char* keyword = ippGetString(media, i, nullptr);
-        const pwg_media_t* size = keyword ? pwgMediaForPWG(keyword) : nullptr;
+    for (const std::string& media : support.media) {
+        const char* keyword = media.c_str();
+        const pwg_media_t* size = pwgMediaForPWG(keyword);
         if (!size || size->width <= 0 || size->length <= 0) {
             continue;
         }
@@ -86,13 +73,10 @@ void Papers(http_t* http, cups_dest_t& dest, cups_dinfo_t& info, DriverReport& r
     }
 }
 
-void Sources(http_t* http, cups_dest_t& dest, cups_dinfo_t& info, DriverReport& report) {
-    ipp_attribute_t* slots = cupsFindDestSupported(http, &dest, &info, CUPS_MEDIA_SOURCE);
-    const int count = slots ? ippGetCount(slots) : 0;
+void Sources(const QueueSupport& support, DriverReport& report) {
     CodeNumbering codes(kFirstOtherSourceCode);
-    for (int i = 0; i < count; ++i) {
-        const char* keyword = ippGetString(slots, i, nullptr);
-        std::optional<std::string> name = keyword ? HeldInCp932(keyword) : std::nullopt;
+    for (const std::string& keyword : support.sources) {
+        std::optional<std::string> name = HeldInCp932(keyword);
         if (name && !name->empty()) {
             report.sources.push_back({{*name, codes.Next(ClassicSourceCode(keyword))}, keyword});
         }
@@ -101,31 +85,18 @@ void Sources(http_t* http, cups_dest_t& dest, cups_dinfo_t& info, DriverReport& 
 
 }  // namespace
 
-DriverReport ReadDestinationReport(http_t* http, cups_dest_t& dest, cups_dinfo_t& info) {
+DriverReport ReadDestinationReport(const ServiceQueue& queue) {
     DriverReport report;
-    Papers(http, dest, info, report);
-    Sources(http, dest, info, report);
-    report.defaultPaper = DefaultKeyword(http, dest, info, CUPS_MEDIA);
+    Papers(queue.support(), report);
+    Sources(queue.support(), report);
+    // The listing gives the queue's job defaults as its options.
+    report.defaultPaper = queue.Option("media");
     if (const pwg_media_t* size =
             report.defaultPaper.empty() ? nullptr : pwgMediaForPWG(report.defaultPaper.c_str())) {
         report.defaultExtent = ExtentOf(*size);
     }
-    report.defaultSource = DefaultKeyword(http, dest, info, CUPS_MEDIA_SOURCE);
+    report.defaultSource = queue.Option("media-source");
     return report;
-}
-
-std::optional<int> ServiceCopiesLimit(http_t* http, cups_dest_t& dest, cups_dinfo_t& info) {
-    ipp_attribute_t* copies = cupsFindDestSupported(http, &dest, &info, CUPS_COPIES);
-    if (!copies) {
-        return std::nullopt;
-    }
-    int upper = 0;
-    if (ippGetValueTag(copies) == IPP_TAG_RANGE) {
-        ippGetRange(copies, 0, &upper);
-    } else if (ippGetValueTag(copies) == IPP_TAG_INTEGER) {
-        upper = ippGetInteger(copies, 0);
-    }
-    return upper > 0 ? std::optional<int>(upper) : std::nullopt;
 }
 
 }  // namespace platform::cups

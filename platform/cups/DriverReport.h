@@ -1,11 +1,10 @@
 // What one queue's driver reports, read at one go from its PPD or, for a
-// queue without one, from the service's destination attributes. Internal
+// queue without one, from what the service's listing says of it. Internal
 // to the print service's printer system.
 #pragma once
 
 #include <cups/cups.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,20 +37,14 @@ struct DriverReport {
     std::vector<PrinterFont> deviceFonts;
 };
 
-struct DestInfoFree {
-    void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
-};
-using DestInfoPtr = std::unique_ptr<cups_dinfo_t, DestInfoFree>;
+// From a PPD's text (as the service sends it), with the queue's default
+// options applied to the PPD's defaults; nothing when the text is no PPD
+// the library can read. The text goes to the library through memory, and
+// no file is left behind.
+std::optional<DriverReport> ReadPpdReport(const std::string& ppd, const cups_dest_t& dest);
 
-// From the queue's PPD, fetched over `session`, with the queue's default
-// options applied to the PPD's defaults; nothing when the queue has no PPD
-// or it cannot be read. The fetched copy is removed before this returns.
-std::optional<DriverReport> ReadPpdReport(ServiceSession& session, const cups_dest_t& dest);
-
-// From the destination's attributes, as asked over `http`.
-DriverReport ReadDestinationReport(http_t* http, cups_dest_t& dest, cups_dinfo_t& info);
-
-// The upper bound of the service's copies-supported, if it gives one.
-std::optional<int> ServiceCopiesLimit(http_t* http, cups_dest_t& dest, cups_dinfo_t& info);
+// From what the service's listing says of a queue without a PPD: its media,
+// sources and their defaults.
+DriverReport ReadDestinationReport(const ServiceQueue& queue);
 
 }  // namespace platform::cups

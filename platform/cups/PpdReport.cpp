@@ -3,6 +3,7 @@
 // service's own names, no default source, no copies limit of the driver and
 // no device fonts; they still work, and only they give what the driver
 // declares, in its order and with its texts.
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <cups/file.h>
 #include <cups/ppd.h>
 
 namespace platform::cups {
@@ -21,41 +23,48 @@ namespace {
 
 constexpr const char kCustom[] = "Custom";
 
-// The queue's PPD, fetched into a temporary file (libcups converts its texts
-// to UTF-8) and opened; both are undone when it goes.
-class QueuePpd {
+// A PPD's text opened by the library from memory (libcups converts its
+// texts to UTF-8); closed when it goes. No file is written: nothing is left
+// behind in a temporary folder, whatever happens.
+class OpenedPpd {
 public:
-    QueuePpd(ServiceSession& session, const char* queue) {
-        http_t* http = session.http();
-        if (http == nullptr) {
+    explicit OpenedPpd(const std::string& text) {
+        const int fd = ::memfd_create("ppd", MFD_CLOEXEC);
+        if (fd < 0) {
             return;
         }
-        time_t modified = 0;
-        char path[1024] = "";
-        const http_status_t status = cupsGetPPD3(http, queue, &modified, path, sizeof path);
-        if (path[0] != '\0') {
-            m_path = path;
+        std::size_t written = 0;
+        while (written < text.size()) {
+            const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+            if (n <= 0) {
+                ::close(fd);
+                return;
+            }
+            written += static_cast<std::size_t>(n);
         }
-        // A fetch the budget cut short leaves no PPD to read.
-        if (status == HTTP_STATUS_OK && !session.failed()) {
-            m_ppd = ppdOpenFile(path);
+        if (::lseek(fd, 0, SEEK_SET) != 0) {
+            ::close(fd);
+            return;
+        }
+        // The file closes the descriptor.
+        if (cups_file_t* file = cupsFileOpenFd(fd, "r")) {
+            m_ppd = ppdOpen2(file);
+            cupsFileClose(file);
+        } else {
+            ::close(fd);
         }
     }
-    ~QueuePpd() {
+    ~OpenedPpd() {
         if (m_ppd) {
             ppdClose(m_ppd);
         }
-        if (!m_path.empty()) {
-            ::unlink(m_path.c_str());
-        }
     }
-    QueuePpd(const QueuePpd&) = delete;
-    QueuePpd& operator=(const QueuePpd&) = delete;
+    OpenedPpd(const OpenedPpd&) = delete;
+    OpenedPpd& operator=(const OpenedPpd&) = delete;
 
     ppd_file_t* get() const { return m_ppd; }
 
 private:
-    std::string m_path;
     ppd_file_t* m_ppd = nullptr;
 };
 
@@ -187,8 +196,8 @@ std::vector<PrinterFont> DeviceFonts(ppd_file_t* ppd) {
 
 }  // namespace
 
-std::optional<DriverReport> ReadPpdReport(ServiceSession& session, const cups_dest_t& dest) {
-    QueuePpd file(session, dest.name);
+std::optional<DriverReport> ReadPpdReport(const std::string& text, const cups_dest_t& dest) {
+    OpenedPpd file(text);
     ppd_file_t* ppd = file.get();
     if (!ppd) {
         return std::nullopt;

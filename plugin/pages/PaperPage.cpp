@@ -342,6 +342,12 @@ int Read(PageControls& page, const std::string& printer, int& focus) {
     if (!ReadNumberField(page, kCopiesEdit, s.Copy)) {
         return kPageNotNumber;
     }
+    // A printer that cannot be asked at all (its service failed) is that
+    // failure, not a limit of one copy that would blame the user's number.
+    // A printer that only states no limit still takes one copy.
+    if (!caps) {
+        return kPageSystemFailure;
+    }
     if (s.Copy > MaxCopies(caps)) {
         return kPageOutOfRange;
     }

@@ -19,9 +19,11 @@
 #include "platform/CodePage.h"
 #include "platform/PrintServiceBudget.h"
 #include "platform/cups/PrinterCodes.h"
+#include "platform/cups/ServiceSession.h"
 #include "platform/cups/SystemFonts.h"
 #include "platform/fakes/FakeMessageBox.h"
 #include "plugin/pages/PrinterEntries.h"
+#include "tests/support/FloodServer.h"
 #include "tests/support/ProgramScheduler.h"
 #include "tests/support/SilentServer.h"
 #include "tests/support/TempDir.h"
@@ -173,6 +175,86 @@ TEST_F(PrintService, ProfileEntriesAndTheEditorsDialogShowTheSameQueues) {
     EXPECT_TRUE(box.shown.empty());
 }
 
+// The default queue `lpstat -d` names with `env` added to this program's
+// client environment: its queue without the instance, "" for none.
+std::string LpstatDefault(const std::string& dir, const std::vector<std::string>& env) {
+    const std::string out = dir + "/lpstat.out";
+    std::filesystem::remove(out);
+    std::vector<std::string> args = {KIT_PRIVATE_CUPSD, "env", dir, "/usr/bin/env"};
+    args.insert(args.end(), env.begin(), env.end());
+    args.insert(args.end(), {"/usr/bin/lpstat", "-d"});
+    kit_test::scheduler_detail::Run(args, out);
+    const std::string text = kit_test::ReadFile(out);
+    const std::string said = "system default destination: ";
+    const std::size_t at = text.find(said);
+    if (at == std::string::npos) {
+        return "";
+    }
+    const std::size_t start = at + said.size();
+    return text.substr(start, text.find_first_of("/\n", start) - start);
+}
+
+TEST_F(PrintService, TheDefaultPrinterIsTheQueueTheServicesOwnClientsName) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> env;
+        const char* user;    // ~/.cups/lpoptions, if any
+        const char* system;  // $CUPS_SERVERROOT/lpoptions, if any
+    };
+    const Case cases[] = {
+        {"the service's default", {}, nullptr, nullptr},
+        {"LPDEST", {{"LPDEST", "Raw"}}, nullptr, nullptr},
+        {"LPDEST with an instance", {{"LPDEST", "Raw/draft"}}, nullptr, nullptr},
+        {"PRINTER with an instance, in lower case", {{"PRINTER", "raw/draft"}}, nullptr, nullptr},
+        {"PRINTER lp is no choice", {{"PRINTER", "lp"}}, nullptr, nullptr},
+        {"LPDEST empty names nothing", {{"LPDEST", ""}, {"PRINTER", "Raw"}}, nullptr, nullptr},
+        {"PRINTER empty names nothing", {{"PRINTER", ""}}, nullptr, nullptr},
+        {"LPDEST before PRINTER", {{"LPDEST", "Nobody"}, {"PRINTER", "Raw"}}, nullptr, nullptr},
+        {"LPDEST before the files", {{"LPDEST", "Raw"}}, "Default Nobody\n", nullptr},
+        {"the user's file, root's too", {}, "Default Raw\n", nullptr},
+        {"the user's file before the system's", {}, "Default Raw\n", "Default Nobody\n"},
+        {"a commented line in the user's file", {}, "#Default Nobody\n", "Default Raw\n"},
+        {"a default without a queue", {}, "Default /draft\n", nullptr},
+        {"the system's file", {}, nullptr, "Default Raw\n"},
+        {"a comment is no name", {}, nullptr, "Default #Raw\n"},
+        {"an escaped '#' is part of the name", {}, nullptr, "Default \\#Raw\n"},
+        {"a comment after the name", {}, nullptr, "Default Raw#Acme\n"},
+        {"a directive in lower case, with an instance and options",
+         {},
+         nullptr,
+         "  default\traw/x  sides=two-sided-long-edge\n"},
+        {"a Default line without a value", {}, nullptr, "Default\nDefault Raw\n"},
+        {"CR LF line ends", {}, nullptr, "Dest Acme\r\nDefault Raw\r\n"},
+        {"a file naming no queue", {}, nullptr, "Default Nobody\n"},
+    };
+    const std::string dir = s_scheduler->dir();
+    const std::string user = dir + "/home/.cups/lpoptions";
+    const std::string system = dir + "/clientroot/lpoptions";
+    std::filesystem::create_directories(dir + "/home/.cups");
+    for (const Case& c : cases) {
+        std::vector<std::unique_ptr<kit_test::ScopedEnv>> env;
+        std::vector<std::string> envText;
+        for (const auto& [name, value] : c.env) {
+            env.push_back(std::make_unique<kit_test::ScopedEnv>(name, value));
+            envText.push_back(std::string(name) + "=" + value);
+        }
+        std::filesystem::remove(user);
+        std::filesystem::remove(system);
+        if (c.user) {
+            kit_test::WriteFile(user, c.user);
+        }
+        if (c.system) {
+            kit_test::WriteFile(system, c.system);
+        }
+        const std::string expected = LpstatDefault(dir, envText);
+        EXPECT_EQ(printers.DefaultPrinter().value_or(""), expected) << c.what;
+    }
+    std::filesystem::remove(user);
+    std::filesystem::remove(system);
+    // The cases above tell every rule apart from the service's default.
+    EXPECT_EQ(LpstatDefault(dir, {}), kAcme);
+}
+
 TEST_F(PrintService, AListingWithoutAnAnsweringServiceFailsWithItsStatus) {
     // libcups keeps its server per thread: a new thread reads it afresh.
     kit_test::ScopedEnv server("CUPS_SERVER", s_scheduler->dir() + "/nobody.sock");
@@ -258,6 +340,80 @@ TEST_F(PrintService, AServiceThatDoesNotAnswerHoldsNoCallerForLong) {
             EXPECT_LT(std::chrono::steady_clock::now() - start, limit) << c.what;
         }).join();
     }
+}
+
+TEST_F(PrintService, AnAnswerTooLongForTheBudgetIsCutOff) {
+    const struct {
+        kit_test::FloodServer::Kind kind;
+        int count;
+        const char* what;
+    } cases[] = {
+        {kit_test::FloodServer::ManyAttributes, 150000, "one printer with 150,000 job defaults"},
+        {kit_test::FloodServer::Endless, 0, "an answer without end"},
+    };
+    for (const auto& c : cases) {
+        kit_test::FloodServer flood(s_scheduler->dir(), c.kind, c.count);
+        ASSERT_TRUE(flood.ok()) << c.what;
+        kit_test::ScopedEnv server("CUPS_SERVER", flood.address());
+        platform::PrinterListing listing;
+        std::chrono::steady_clock::duration took{};
+        std::thread([&] {
+            const auto start = std::chrono::steady_clock::now();
+            listing = printers.LocalPrinters(2);
+            took = std::chrono::steady_clock::now() - start;
+        }).join();
+        // As a service that does not answer: far below the limit asserted.
+        EXPECT_FALSE(listing.ok) << c.what;
+        EXPECT_EQ(listing.error, 1282) << c.what;
+        EXPECT_LT(took, std::chrono::seconds(15)) << c.what;
+    }
+}
+
+// A print job of a few bytes to the raw queue, sent on a session of its
+// own: the job's id, or 0 when the request failed; and how long it took.
+struct SentJob {
+    int id = 0;
+    bool failed = false;
+    std::chrono::steady_clock::duration took{};
+};
+SentJob SendJob() {
+    SentJob out;
+    std::thread([&] {
+        const auto start = std::chrono::steady_clock::now();
+        platform::cups::ServiceSession session;
+        ipp_t* request = ippNewRequest(IPP_OP_PRINT_JOB);
+        char uri[1024];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                         ippPort(), "/printers/%s", kRaw.c_str());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                     cupsUser());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+                     "application/octet-stream");
+        if (ipp_t* response = session.Request(request, "/printers/Raw", "page\f")) {
+            ipp_attribute_t* id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER);
+            out.id =
+                session.status() <= IPP_STATUS_OK_EVENTS_COMPLETE && id ? ippGetInteger(id, 0) : 0;
+            ippDelete(response);
+        }
+        out.failed = session.failed();
+        out.took = std::chrono::steady_clock::now() - start;
+    }).join();
+    return out;
+}
+
+TEST_F(PrintService, ARequestWithADocumentIsAnsweredWithinTheBound) {
+    const SentJob job = SendJob();
+    EXPECT_GT(job.id, 0);
+    EXPECT_FALSE(job.failed);
+
+    kit_test::SilentServer silent(kit_test::SilentServer::Socket, s_scheduler->dir());
+    ASSERT_TRUE(silent.ok());
+    kit_test::ScopedEnv server("CUPS_SERVER", silent.address());
+    const SentJob unanswered = SendJob();
+    EXPECT_EQ(unanswered.id, 0);
+    EXPECT_TRUE(unanswered.failed);
+    EXPECT_LT(unanswered.took, std::chrono::seconds(15));
 }
 
 TEST_F(PrintService, ReadsWhatThePpdDeclares) {

@@ -717,6 +717,22 @@ TEST_F(PaperPageFixture, APrinterThatCannotBeReachedFailsTheFill) {
     EXPECT_EQ(focus, lanvex::kPaperList);
 }
 
+TEST_F(PaperPageFixture, APrinterThatCannotBeAskedAtRegisterFailsAsTheServiceNotAsTheUser) {
+    // With a user size no paper is looked up, so the copies are the first
+    // value checked against the printer.
+    ASSERT_EQ(lanvex::FillPaperPage(page, "P1"), 0);
+    Click(lanvex::kUserDefCheck, true);
+    page.SetText(lanvex::kCopiesEdit, "3");
+    page.SetText(lanvex::kLengthEdit, "2000");
+    page.SetText(lanvex::kWidthEdit, "2000");
+    ASSERT_EQ(Read("P1"), 0);
+    // "Gone" is listed nowhere: every query about it fails, as every query
+    // does once the print service has stopped answering.
+    EXPECT_EQ(Read("Gone"), -1);
+    page.SetText(lanvex::kCopiesEdit, "3x");
+    EXPECT_EQ(Read("Gone"), -3);
+}
+
 // Names longer than the driver's slots: two papers alike in their first 64
 // bytes, one whose cut would fall inside a double-byte character, and two
 // sources alike in their first 24 bytes.
