@@ -16,6 +16,7 @@
 #include "platform/CodePage.h"
 #include "platform/PrintServiceBudget.h"
 #include "platform/cups/DriverReport.h"
+#include "platform/cups/PrintJob.h"
 #include "platform/cups/PrinterCodes.h"
 #include "platform/cups/ServiceSession.h"
 #include "platform/cups/SystemFonts.h"
@@ -145,6 +146,37 @@ ServiceQueue* FindListed(CallMemory& memory, const std::string& listed) {
     return nullptr;
 }
 
+// The default queue's own name, as the client configuration gives it or
+// else as the service does, asked once per call: "" when there is none,
+// nothing when the service did not answer.
+std::optional<std::string> HeldDefaultName(CallMemory& memory) {
+    if (std::optional<std::string> name = cups::ClientDefaultName()) {
+        return name;
+    }
+    if (!memory.serverDefault) {
+        memory.serverDefault = cups::ServerDefaultName(memory.session);
+    }
+    return memory.serverDefault;
+}
+
+// The queue a name typed by a user stands for (UTF-8): the queue of that
+// name, as the service compares names, else the one listed under it. The
+// two never name different queues: a listed name that differs from its
+// queue's own holds a stand-in, which no queue's name holds.
+ServiceQueue* FindNamed(Listing& listing, const std::string& name) {
+    for (ServiceQueue& queue : listing.queues) {
+        if (SameQueueName(queue.name(), name)) {
+            return &queue;
+        }
+    }
+    for (std::size_t i = 0; i < listing.names.size(); ++i) {
+        if (Cp932ToUtf8(listing.names[i]) == name) {
+            return &listing.queues[i];
+        }
+    }
+    return nullptr;
+}
+
 // What the queue's driver reports, fetched once per call: a raw queue from
 // its listing; any other from its PPD, which must come. A PPD the service
 // no longer has (the file gone under a running scheduler), refuses, or
@@ -227,13 +259,7 @@ PrinterListing CupsPrinterSystem::LocalPrinters(int level) {
 std::optional<std::string> CupsPrinterSystem::DefaultPrinter() {
     const PrintServiceBudget call;
     CallMemory& memory = MemoryOf(this);
-    std::optional<std::string> name = cups::ClientDefaultName();
-    if (!name) {
-        if (!memory.serverDefault) {
-            memory.serverDefault = cups::ServerDefaultName(memory.session);
-        }
-        name = memory.serverDefault;
-    }
+    const std::optional<std::string> name = HeldDefaultName(memory);
     if (!name || name->empty()) {
         return std::nullopt;
     }
@@ -329,6 +355,35 @@ std::optional<PrinterSettings> CupsPrinterSystem::CurrentSettings(const std::str
     const int copies = std::atoi(queue->Option("copies").c_str());
     s.copies = static_cast<int16_t>(copies >= 1 && copies <= INT16_MAX ? copies : 1);
     return s;
+}
+
+PrintOutcome CupsPrinterSystem::PrintDocument(const std::string& printer, const std::string& title,
+                                              std::string_view pdf) {
+    const PrintServiceBudget call;
+    CallMemory& memory = MemoryOf(this);
+    PrintOutcome out;
+    std::string name = printer;
+    if (name.empty()) {
+        const std::optional<std::string> defaultName = HeldDefaultName(memory);
+        if (!defaultName) {
+            out.failure = PrintFailure::NoService;
+            return out;
+        }
+        name = *defaultName;
+    }
+    int error = 0;
+    Listing* listing = name.empty() ? nullptr : HeldListing(memory, error);
+    if (listing == nullptr) {
+        // No default printer, else no listing: nothing to print on.
+        out.failure = name.empty() ? PrintFailure::NoSuchPrinter : PrintFailure::NoService;
+        return out;
+    }
+    const ServiceQueue* queue = FindNamed(*listing, name);
+    if (queue == nullptr) {
+        out.failure = PrintFailure::NoSuchPrinter;
+        return out;
+    }
+    return cups::SendDocument(memory.session, *queue, title, pdf);
 }
 
 void KeepPrintServiceLoaded() {

@@ -59,8 +59,9 @@
 //             the system's faces (SystemFaces: sorted by name, each once),
 //             leaving out a face already listed as a device font.
 //
-// A document goes to the queue a listed name stands for (or to the default
-// queue) as PDF, in one Print-Job request (PrintJob.h).
+// A document goes to the queue named by its own name or by the name it is
+// listed under (or to the default queue) as PDF, in one Print-Job request
+// over the call's connection (PrintJob.h).
 #pragma once
 
 #include "platform/PrinterSystem.h"
@@ -74,7 +75,6 @@ public:
     std::optional<std::vector<PrinterFont>> Fonts(const std::string& printer) override;
     std::optional<PrinterCapabilities> Capabilities(const std::string& printer) override;
     std::optional<PrinterSettings> CurrentSettings(const std::string& printer) override;
-    // Defined with the job it makes, in PrintJob.cpp.
     PrintOutcome PrintDocument(const std::string& printer, const std::string& title,
                                std::string_view pdf) override;
 };

@@ -2,21 +2,12 @@
 
 #include <cups/cups.h>
 
-#include <strings.h>
-#include <algorithm>
 #include <cstdlib>
-#include <optional>
-#include <vector>
 
 #include "platform/CodePage.h"
-#include "platform/cups/CupsPrinterSystem.h"
-#include "platform/cups/PrinterCodes.h"
 
 namespace platform::cups {
 namespace {
-
-// How much of the document goes to the connection in one write.
-constexpr std::size_t kWriteBlock = 32768;
 
 PrintOutcome Outcome(PrintFailure failure, std::string printer = {}, std::string status = {}) {
     PrintOutcome out;
@@ -35,28 +26,6 @@ std::string StatusText(ipp_status_t status, const char* message) {
         text += ')';
     }
     return text;
-}
-
-// The queue `printer` (UTF-8) names: the queue of that name, as the
-// service compares names (without case), else the one listed under it; for
-// an empty name the default queue. A queue's own name comes first: a listed
-// name that differs from it holds a stand-in, which no queue's name holds,
-// so the two never name different queues. Nothing when no queue answers.
-std::optional<std::size_t> FindQueue(const std::vector<ServiceQueue>& queues,
-                                     const std::vector<std::string>& listed,
-                                     const std::string& printer, const std::string& defaultName) {
-    const std::string& own = printer.empty() ? defaultName : printer;
-    for (std::size_t i = 0; i < queues.size(); ++i) {
-        if (strcasecmp(queues[i].name().c_str(), own.c_str()) == 0) {
-            return i;
-        }
-    }
-    for (std::size_t i = 0; i < queues.size() && !printer.empty(); ++i) {
-        if (Cp932ToUtf8(listed[i]) == printer) {
-            return i;
-        }
-    }
-    return std::nullopt;
 }
 
 // The Print-Job request for `queue`: the document's attributes; the
@@ -78,28 +47,6 @@ ipp_t* PrintRequest(const ServiceQueue& queue, const std::string& title) {
     return request;
 }
 
-// Sends `request` with `document` after it and reads the answer; nullptr
-// when none came (the library's last error then says why). Takes
-// `request` over.
-ipp_t* Exchange(http_t* http, ipp_t* request, std::string_view document) {
-    http_status_t state = cupsSendRequest(http, request, "/", ippLength(request) + document.size());
-    if (state == HTTP_STATUS_CONTINUE && ippGetState(request) == IPP_STATE_DATA) {
-        for (std::size_t at = 0; at < document.size() && state == HTTP_STATUS_CONTINUE;
-             at += kWriteBlock) {
-            state = cupsWriteRequestData(http, document.data() + at,
-                                         std::min(kWriteBlock, document.size() - at));
-        }
-    }
-    // A service that answered early (a refusal before it read the whole
-    // document) has its answer read all the same.
-    ipp_t* response = nullptr;
-    if (state <= HTTP_STATUS_CONTINUE || state == HTTP_STATUS_OK) {
-        response = cupsGetResponse(http, "/");
-    }
-    ippDelete(request);
-    return response;
-}
-
 }  // namespace
 
 std::string JobName(const std::string& title) {
@@ -115,58 +62,20 @@ std::string JobName(const std::string& title) {
     return name;
 }
 
-PrintOutcome PrintDocument(ServiceSession& session, const std::string& printer,
-                           const std::string& title, std::string_view pdf) {
-    // The default queue's name first; it may take a question to the service.
-    std::string defaultName;
-    if (printer.empty()) {
-        defaultName = DefaultQueueName(session);
-        if (session.failed()) {
-            return Outcome(PrintFailure::NoService);
-        }
-        if (defaultName.empty()) {
-            return Outcome(PrintFailure::NoSuchPrinter);
-        }
-    }
-    // The listing names the queues as every other query does, so that a
-    // name with stand-ins reaches the queue it stands for.
-    const std::optional<std::vector<ServiceQueue>> queues = FetchQueues(session);
-    if (!queues) {
-        return Outcome(PrintFailure::NoService);
-    }
-    std::vector<std::string> names;
-    for (const ServiceQueue& q : *queues) {
-        names.push_back(q.name());
-    }
-    const std::vector<std::string> listed = ListedPrinterNames(names);
-    const std::optional<std::size_t> found = FindQueue(*queues, listed, printer, defaultName);
-    if (!found) {
-        return Outcome(PrintFailure::NoSuchPrinter);
-    }
-    const std::string& printerName = (*queues)[*found].name();
-
-    http_t* http = session.http();
-    if (http == nullptr) {
-        return Outcome(PrintFailure::NoService, printerName);
-    }
-    ipp_t* response = Exchange(http, PrintRequest((*queues)[*found], title), pdf);
-    if (session.failed()) {
-        ippDelete(response);
-        return Outcome(PrintFailure::NoService, printerName);
-    }
+PrintOutcome SendDocument(ServiceSession& session, const ServiceQueue& queue,
+                          const std::string& title, std::string_view pdf) {
+    const std::string& printer = queue.name();
+    ipp_t* response = session.Request(PrintRequest(queue, title), "/", pdf);
     if (response == nullptr) {
-        // No answer to read: a connection that broke is the service's
-        // failure; a status of the service's own (forbidden, too large ...)
-        // is its refusal.
-        const ipp_status_t last = cupsLastError();
-        if (last <= IPP_STATUS_OK_EVENTS_COMPLETE || last == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ||
-            last == IPP_STATUS_ERROR_INTERNAL) {
-            return Outcome(PrintFailure::NoService, printerName);
+        // No answer in time is the service's failure; a refusal at the
+        // connection's level (forbidden, too large ...) is the printer's.
+        if (session.failed()) {
+            return Outcome(PrintFailure::NoService, printer);
         }
-        return Outcome(PrintFailure::Refused, printerName, StatusText(last, cupsLastErrorString()));
+        return Outcome(PrintFailure::Refused, printer, StatusText(session.status(), nullptr));
     }
     const ipp_status_t status = ippGetStatusCode(response);
-    PrintOutcome out = Outcome(PrintFailure::None, printerName);
+    PrintOutcome out = Outcome(PrintFailure::None, printer);
     if (status > IPP_STATUS_OK_EVENTS_COMPLETE) {
         ipp_attribute_t* message = ippFindAttribute(response, "status-message", IPP_TAG_TEXT);
         out.failure = PrintFailure::Refused;
@@ -179,15 +88,3 @@ PrintOutcome PrintDocument(ServiceSession& session, const std::string& printer,
 }
 
 }  // namespace platform::cups
-
-namespace platform {
-
-// The printer system's print, beside the job it makes: one connection of
-// its own, as every query has.
-PrintOutcome CupsPrinterSystem::PrintDocument(const std::string& printer, const std::string& title,
-                                              std::string_view pdf) {
-    cups::ServiceSession session;
-    return cups::PrintDocument(session, printer, title, pdf);
-}
-
-}  // namespace platform

@@ -1,9 +1,9 @@
-// A document printed on one of the print service's queues: the printer is
-// found as the listing names it, and the document travels with the request
-// that makes the job (Print-Job). A service that cannot take the document (a
-// queue whose filters do not accept its format) then makes no job at all;
-// a job made first and given its document afterwards would stay behind
-// empty. Every wait is the session's, within the waiting budget.
+// A document printed on one of the print service's queues. The document
+// travels with the request that makes the job (Print-Job): a service that
+// cannot take the document (a queue whose filters do not accept its format)
+// then makes no job at all, where a job made first and given its document
+// afterwards would stay behind empty. Every byte goes within the session's
+// deadline.
 #pragma once
 
 #include <string>
@@ -20,12 +20,11 @@ inline constexpr const char* kDocumentFormat = "application/pdf";
 // The longest job name the service takes, in bytes.
 inline constexpr std::size_t kLongestJobName = 255;
 
-// Prints `pdf` on `printer` (a listed name, CP932; empty: the default
-// queue) as a job named `title` (CP932), over `session`; see
-// PrinterSystem::PrintDocument. A session that cannot reach the service,
-// or runs out of time on any request, makes the outcome NoService.
-PrintOutcome PrintDocument(ServiceSession& session, const std::string& printer,
-                           const std::string& title, std::string_view pdf);
+// Prints `pdf` on `queue` as a job named `title` (CP932) over `session`:
+// the outcome names the queue by its own name. No answer in time is
+// NoService; an answer with a failure is Refused, with the service's status.
+PrintOutcome SendDocument(ServiceSession& session, const ServiceQueue& queue,
+                          const std::string& title, std::string_view pdf);
 
 // `title` as the job's name: UTF-8, cut back to whole characters within
 // kLongestJobName bytes.
