@@ -16,7 +16,32 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" | tee "$build/ctest.log"
+
+# The count of the tests from CTest's log: "N passed, M failed, K skipped".
+# CTest counts a skipped test among the passed ones; here it is neither. A
+# disabled test is outside CTest's total and counts as skipped too.
+test_summary() {
+  local log=$1 summary total failed skipped disabled
+  summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1 || true)
+  if [ -z "$summary" ]; then
+    echo "tests: no summary from CTest"
+    return
+  fi
+  total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
+  failed=$(sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/' <<<"$summary")
+  # The lines under "The following tests did not run:", up to a blank one.
+  skipped=$(awk '/^The following tests did not run:/ {on = 1; next} on && /^[[:space:]]*$/ {on = 0}
+                 on && /\(Skipped\)[[:space:]]*$/ {n++} END {print n + 0}' "$log")
+  disabled=$(awk '/^The following tests did not run:/ {on = 1; next} on && /^[[:space:]]*$/ {on = 0}
+                  on && /\(Disabled\)[[:space:]]*$/ {n++} END {print n + 0}' "$log")
+  echo "tests: $((total - failed - skipped)) passed, $failed failed, $((skipped + disabled)) skipped"
+}
+
+# A failing test ends the run here, with the count as its closing line.
+if ! ctest --test-dir "$build" --output-on-failure -j "$(nproc)" | tee "$build/ctest.log"; then
+  test_summary "$build/ctest.log"
+  exit 1
+fi
 
 # The fuzz targets, built with clang in a folder of their own, each for a
 # short fixed time; a finding fails the run.
@@ -30,7 +55,4 @@ for b in "$build"/bin/bench_*; do
 done
 
 # The test count, last, so it is the closing line of the run.
-summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$build/ctest.log" | tail -n 1)
-total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
-failed=$(sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/' <<<"$summary")
-echo "tests: $((total - failed)) passed, $failed failed"
+test_summary "$build/ctest.log"

@@ -6,15 +6,20 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QToolBar>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "editor/app/TevixApp.h"
+#include "editor/app/WindowPlacement.h"
 #include "editor/commands/ViewCommands.h"
 #include "editor/ui/AboutDlg.h"
 #include "editor/ui/ChildFrame.h"
@@ -31,6 +36,14 @@ QString Qs(std::string_view utf8) {
 }
 
 constexpr int kRecentMax = RecentFileList::kSize;
+
+WindowRect FromQt(const QRect& r) {
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+QRect ToQt(const WindowRect& r) {
+    return QRect(r.x, r.y, r.width, r.height);
+}
 
 }  // namespace
 
@@ -418,7 +431,7 @@ void CMainFrame::OnCommand(CommandId id) {
             }
             break;
         case ID_WINDOW_CASCADE:
-            m_mdiArea->cascadeSubWindows();
+            Cascade();
             break;
         case ID_WINDOW_TILE_HORZ:
             TileHorizontally();
@@ -474,6 +487,13 @@ void CMainFrame::OnOpenRecentFile(int index) {
 }
 
 CChildFrame* CMainFrame::CreateChildFrame(CTevixDoc& doc) {
+    // Offset from the window active until now, as the desktop places a new
+    // document window; a maximised or minimised one has no place to go by.
+    std::optional<WindowRect> active;
+    if (CChildFrame* current = ActiveChild();
+        current != nullptr && !current->isMaximized() && !current->isMinimized()) {
+        active = FromQt(current->geometry());
+    }
     auto* child = new CChildFrame(*this, doc);
     m_mdiArea->addSubWindow(child);
     child->ViewWidget()->onStateChanged = [this] { UpdateCommandUI(); };
@@ -483,7 +503,10 @@ CChildFrame* CMainFrame::CreateChildFrame(CTevixDoc& doc) {
         // if the user had closed it.
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     }
-    child->resize(CChildFrame::kWidth, CChildFrame::kHeight);
+    const QSize area = WorkspaceSize();
+    child->setGeometry(
+        ToQt(PlaceNewWindow({area.width(), area.height()}, active, CascadeStep(*child),
+                            {CChildFrame::kWidth, CChildFrame::kHeight})));
     child->show();
     m_mdiArea->setActiveSubWindow(child);
     UpdateTitles();
@@ -517,6 +540,59 @@ void CMainFrame::CloseDocument(CTevixDoc& doc) {
     for (CChildFrame* frame : FramesOf(doc)) {
         frame->m_bClosingDocument = true;
         frame->close();
+    }
+}
+
+QSize CMainFrame::WorkspaceSize() {
+    if (!m_mdiArea->isVisible()) {
+        // Before the main window is first shown its layout has not run; it
+        // runs now, so that a window fits the workspace it will have.
+        if (QLayout* frameLayout = layout()) {
+            frameLayout->activate();
+        }
+        return m_mdiArea->contentsRect().size();
+    }
+    return m_mdiArea->viewport()->size();
+}
+
+int CMainFrame::CascadeStep(const CChildFrame& child) const {
+    QStyleOptionTitleBar title;
+    title.initFrom(&child);
+    return child.style()->pixelMetric(QStyle::PM_TitleBarHeight, &title, &child);
+}
+
+void CMainFrame::Cascade() {
+    // The windows lie over one another from the bottom of the stack to the
+    // active one on top, each a title bar below and to the right of the
+    // one before; minimised windows keep their row along the bottom, as
+    // Tile leaves them.
+    QList<CChildFrame*> windows;
+    int iconRow = 0;
+    for (QMdiSubWindow* w : m_mdiArea->subWindowList(QMdiArea::StackingOrder)) {
+        auto* child = qobject_cast<CChildFrame*>(w);
+        if (child == nullptr || child->isHidden()) {
+            continue;
+        }
+        if (child->isMinimized()) {
+            iconRow = std::max(iconRow, child->height());
+            continue;
+        }
+        if (child->isMaximized()) {
+            child->showNormal();
+        }
+        windows.push_back(child);
+    }
+    if (windows.isEmpty()) {
+        return;
+    }
+    QSize area = m_mdiArea->viewport()->size();
+    area.rheight() -= std::min(area.height() / 2, iconRow);
+    const std::vector<WindowRect> rects =
+        CascadeWindows({area.width(), area.height()}, static_cast<int>(windows.size()),
+                       CascadeStep(*windows.front()));
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        windows[i]->setGeometry(ToQt(rects[static_cast<std::size_t>(i)]));
+        windows[i]->raise();
     }
 }
 

@@ -77,6 +77,12 @@ private:
     void FillWindowList(QMenu* menu);
     void OnOpenRecentFile(int index);
     void CloseDocument(CTevixDoc& doc);
+    // The workspace's size: the MDI area's viewport, or what it will be
+    // once the main window is shown.
+    QSize WorkspaceSize();
+    // How far each document window lies from the one before: a title bar.
+    int CascadeStep(const CChildFrame& child) const;
+    void Cascade();
     void TileHorizontally();
     void ArrangeIcons();
     bool ClipboardHasPicture() const;

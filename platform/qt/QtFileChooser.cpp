@@ -1,8 +1,8 @@
 #include "platform/qt/QtFileChooser.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QPointer>
 
 namespace platform {
 namespace {
@@ -26,15 +26,39 @@ std::optional<std::string> Chosen(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
+QString Path(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
 }  // namespace
+
+std::optional<std::string> RunFileDialog(DialogOwner& owner, QFileDialog* made) {
+    const QPointer<QFileDialog> dialog = made;
+    const int result = owner.RunModal(*dialog, [dialog] {
+        if (dialog) {
+            dialog->reject();
+        }
+    });
+    if (dialog.isNull()) {
+        return std::nullopt;
+    }
+    std::optional<std::string> chosen;
+    if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
+        chosen = Chosen(dialog->selectedFiles().first());
+    }
+    delete dialog.data();
+    return chosen;
+}
 
 std::optional<std::string> QtFileChooser::ChooseOpenPath(const std::string& title,
                                                          const std::string& filter) {
     QFileDialog::Options options;
     const QString filters = DialogFilter(filter, options);
-    return Chosen(QFileDialog::getOpenFileName(QApplication::activeWindow(),
-                                               QString::fromStdString(title), QString(), filters,
-                                               nullptr, options));
+    auto* dialog = new QFileDialog(m_owner.ParentForNewDialog(), QString::fromStdString(title),
+                                   QString(), filters);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setOptions(options);
+    return RunFileDialog(m_owner, dialog);
 }
 
 std::optional<std::string> QtFileChooser::ChooseSavePath(const std::string& title,
@@ -42,15 +66,18 @@ std::optional<std::string> QtFileChooser::ChooseSavePath(const std::string& titl
                                                          const std::string& current) {
     QFileDialog::Options options;
     const QString filters = DialogFilter(filter, options);
-    return Chosen(QFileDialog::getSaveFileName(
-        QApplication::activeWindow(), QString::fromStdString(title),
-        QFile::decodeName(QByteArray::fromStdString(current)), filters, nullptr, options));
+    auto* dialog = new QFileDialog(m_owner.ParentForNewDialog(), QString::fromStdString(title),
+                                   Path(current), filters);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setOptions(options);
+    return RunFileDialog(m_owner, dialog);
 }
 
 std::optional<std::string> QtFileChooser::ChooseFile(const FileRequest& request) {
-    QFileDialog dialog(QApplication::activeWindow());
-    dialog.setFileMode(request.promptToCreate ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    auto* dialog = new QFileDialog(m_owner.ParentForNewDialog());
+    dialog->setFileMode(request.promptToCreate ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
     QStringList filters;
     QFileDialog::Options options;
     for (const auto& [description, patterns] : request.filters) {
@@ -63,23 +90,20 @@ std::optional<std::string> QtFileChooser::ChooseFile(const FileRequest& request)
         }
         filters << text + " (" + pattern.replace(';', ' ') + ")";
     }
-    dialog.setOptions(options);
-    dialog.setNameFilters(filters);
+    dialog->setOptions(options);
+    dialog->setNameFilters(filters);
     if (!request.directory.empty()) {
-        dialog.setDirectory(QFile::decodeName(QByteArray::fromStdString(request.directory)));
+        dialog->setDirectory(Path(request.directory));
     }
     if (!request.fileName.empty()) {
-        dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(request.fileName)));
+        dialog->selectFile(Path(request.fileName));
     }
     QString suffix = QString::fromStdString(request.defaultExtension);
     while (suffix.startsWith('*') || suffix.startsWith('.')) {
         suffix.remove(0, 1);
     }
-    dialog.setDefaultSuffix(suffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return std::nullopt;
-    }
-    return Chosen(dialog.selectedFiles().first());
+    dialog->setDefaultSuffix(suffix);
+    return RunFileDialog(m_owner, dialog);
 }
 
 }  // namespace platform

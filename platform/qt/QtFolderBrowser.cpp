@@ -1,20 +1,19 @@
 #include "platform/qt/QtFolderBrowser.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+
+#include "platform/qt/QtFileChooser.h"
 
 namespace platform {
 
 std::optional<std::string> QtFolderBrowser::ChooseFolder(const std::string& title,
                                                          const std::string& start) {
-    const QString folder = QFileDialog::getExistingDirectory(
-        QApplication::activeWindow(), QString::fromStdString(title),
-        QFile::decodeName(QByteArray::fromStdString(start)));
-    if (folder.isEmpty()) {
-        return std::nullopt;
-    }
-    return QFile::encodeName(folder).toStdString();
+    auto* dialog = new QFileDialog(m_owner.ParentForNewDialog(), QString::fromStdString(title),
+                                   QFile::decodeName(QByteArray::fromStdString(start)));
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    return RunFileDialog(m_owner, dialog);
 }
 
 }  // namespace platform

@@ -1,22 +1,23 @@
-// The real message box: a modal QMessageBox.
+// The real message box: a modal QMessageBox, made and run as its owner says
+// (QtDialogOwner.h); the desktop program's active window unless told.
 #pragma once
 
 #include "platform/MessageBox.h"
-
-class QMessageBox;
+#include "platform/qt/QtDialogOwner.h"
 
 namespace platform {
 
 class QtMessageBox final : public MessageBox {
 public:
+    explicit QtMessageBox(DialogOwner& owner = ActiveWindowOwner()) : m_owner(owner) {}
+
+    // OK and Yes are the default buttons. A box deleted while it runs
+    // counts as answered with its default.
     MsgAnswer Show(std::string_view caption, std::string_view text, MsgIcon icon,
                    MsgButtons buttons) override;
-};
 
-// Gives `box` the caption, text, icon and buttons, runs it modally and
-// returns the answer. OK and Yes are its default buttons. For a caller that
-// makes the box itself, with an owner of its own choosing.
-MsgAnswer RunMessageBox(QMessageBox& box, std::string_view caption, std::string_view text,
-                        MsgIcon icon, MsgButtons buttons);
+private:
+    DialogOwner& m_owner;
+};
 
 }  // namespace platform

@@ -103,8 +103,8 @@ private:
 };
 
 // Shows `text` in a warning box titled "印刷パラメータ設定 Ver3.20". The
-// dialog calls it while it runs, so the box is the dialog's (the library's
-// box gives every box it shows over the dialog to the dialog).
+// dialog calls it while it runs, so the box runs over the dialog (the
+// library's box runs over the innermost of the library's windows).
 void ShowWarningBox(std::string_view text);
 
 // Runs the dialog modally over the plug-in's block; its result. Until the

@@ -253,8 +253,54 @@ DropDownList::DropDownList(bool ownerDrawn, QWidget* parent)
     : QComboBox(parent), m_ownerDrawn(ownerDrawn) {
     setEditable(false);
     if (ownerDrawn) {
-        setItemDelegate(new OwnerDrawnRows(this));
+        setItemDelegate(new OwnerDrawnRows(this));  // which makes the dropped list
+        TuckPopup();
     }
+}
+
+// The dropped list's frame, a window that Qt makes as this list's child, is
+// made a hidden child widget while it is not shown.
+void DropDownList::TuckPopup() {
+    if (m_popup.isNull()) {
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child->isWindow()) {
+                m_popup = child;
+                m_popupFlags = child->windowFlags();
+                child->installEventFilter(this);
+                break;
+            }
+        }
+    }
+    if (m_popup && !m_tucked && !m_popup->isVisible()) {
+        m_popup->setWindowFlags(Qt::Widget);
+        m_popup->hide();
+        m_tucked = true;
+    }
+}
+
+void DropDownList::showPopup() {
+    if (m_popup && m_tucked) {
+        m_popup->setWindowFlags(m_popupFlags);
+        m_tucked = false;
+    }
+    QComboBox::showPopup();
+    if (m_popup.isNull()) {
+        TuckPopup();  // only learns of it: it is shown now
+    }
+}
+
+void DropDownList::hidePopup() {
+    QComboBox::hidePopup();
+    TuckPopup();
+}
+
+bool DropDownList::eventFilter(QObject* watched, QEvent* event) {
+    // The dropped list also closes without hidePopup (a click elsewhere);
+    // it is tucked away once its hiding is done.
+    if (watched == m_popup && event->type() == QEvent::Hide && !m_tucked) {
+        QMetaObject::invokeMethod(this, &DropDownList::TuckPopup, Qt::QueuedConnection);
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 QSize DropDownList::sizeHint() const {

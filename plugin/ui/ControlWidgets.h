@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QWidget>
 
@@ -97,6 +98,12 @@ protected:
 
 // A drop-down list without free text. An owner-drawn one has its items and
 // its selection field painted by its item delegate.
+//
+// Qt makes the dropped list a window of its own that is the list's child.
+// A host that deletes every top-level window it finds would free that
+// window twice, once with the dialog it belongs to and once from the host's
+// own list. So the dropped list is a window only while it is shown; the
+// rest of the time it is a hidden child widget of the list.
 class DropDownList final : public QComboBox {
     Q_OBJECT
 public:
@@ -105,11 +112,20 @@ public:
     // An owner-drawn list's selection field is as high as its items.
     QSize sizeHint() const override;
 
+    void showPopup() override;
+    void hidePopup() override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void TuckPopup();
+
     bool m_ownerDrawn;
+    QPointer<QWidget> m_popup;     // the dropped list's frame, once Qt has made it
+    Qt::WindowFlags m_popupFlags;  // its flags as a window
+    bool m_tucked = false;         // it is a hidden child widget now
 };
 
 // Up and down arrows beside a buddy edit. An arrow steps the number in the

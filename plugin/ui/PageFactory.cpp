@@ -24,12 +24,13 @@ constexpr HeldText kHeldTexts[] = {
 
 }  // namespace
 
-std::unique_ptr<PageWidget> MakePage(const PageOperations& page, QWidget* parent) {
+std::unique_ptr<PageWidget> MakePage(const PageOperations& page, QWidget* parent,
+                                     PageControls* commandsSee) {
     auto widget = std::make_unique<PageWidget>(page.pageTemplate, parent);
     widget->SetHelpTable(page.help);
     DecoratePage(page.kind, *widget);
     page.create(*widget);
-    PageWidget* controls = widget.get();
+    PageControls* controls = commandsSee ? commandsSee : widget.get();
     auto command = page.command;
     // A page's command is one action of the user's: a budget of its own for
     // the print service.

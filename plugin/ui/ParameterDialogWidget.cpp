@@ -2,11 +2,14 @@
 
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <optional>
 
 #include "plugin/WindowAccess.h"
 #include "plugin/pages/HelpTables.h"
+#include "plugin/ui/GuardedControls.h"
 #include "plugin/ui/PageFactory.h"
 #include "plugin/ui/ResourceImages.h"
 #include "plugin/ui/UiText.h"
@@ -35,8 +38,7 @@ constexpr const char* kTitle = "パラメータ設定";
 
 const PageTemplate kParameterDialogTemplate{438, 301, kParameterDialogControls};
 
-ParameterDialogWidget::ParameterDialogWidget(PrintParameterBlock& block, QWidget* owner)
-    : QDialog(owner), m_rules(*this, block) {
+ParameterDialogWidget::ParameterDialogWidget(Events events) : m_events(std::move(events)) {
     setWindowTitle(FromUtf8(kTitle));
     setWindowFlag(Qt::WindowContextHelpButtonHint, true);
     setModal(true);
@@ -47,7 +49,7 @@ ParameterDialogWidget::ParameterDialogWidget(PrintParameterBlock& block, QWidget
     setFixedSize(m_controls->size());
     m_controls->SetNotify([this](int id, Notification what) {
         if (id != kStyleNameEdit) {
-            m_rules.OnCommand(id, what);
+            m_events.command(id, what);
         }
     });
     // Enter presses the push button that has the focus and, with the focus
@@ -68,21 +70,24 @@ ParameterDialogWidget::ParameterDialogWidget(PrintParameterBlock& block, QWidget
     m_tabs->setGeometry(10, 70, width() - 128, height() - 74);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (index >= 0) {
-            m_rules.OnTabChange(index);
+            m_events.tabChanged(index);
         }
     });
 }
 
 ParameterDialogWidget::~ParameterDialogWidget() {
-    m_rules.OnDestroy();
+    // The children outlive this object's own members; nothing they do while
+    // they are taken down may reach the run any more.
+    m_controls->SetNotify({});
+    QObject::disconnect(m_tabs, nullptr, this, nullptr);
 }
 
 PageWidget* ParameterDialogWidget::Page(int index) const {
     return index >= 0 && index < static_cast<int>(m_pages.size()) ? m_pages[index].get() : nullptr;
 }
 
-PageControls& ParameterDialogWidget::CreatePage(const PageOperations& page) {
-    std::unique_ptr<PageWidget> widget = MakePage(page, this);
+PageWidget& ParameterDialogWidget::AddPage(const PageOperations& page, PageControls& commandsSee) {
+    std::unique_ptr<PageWidget> widget = MakePage(page, this, &commandsSee);
     widget->move(m_controls->Units().Rect(kPageX, kPageY, kPageWidth, kPageHeight).topLeft());
     widget->raise();
     {
@@ -104,35 +109,92 @@ void ParameterDialogWidget::SelectTab(int index) {
     m_tabs->setCurrentIndex(index);
 }
 
-void ParameterDialogWidget::EndDialog(int result) {
-    if (m_result) {
-        return;  // already ending
-    }
-    m_result = result;
-    QDialog::done(result > 0 ? Accepted : Rejected);
-}
-
 void ParameterDialogWidget::reject() {
-    m_rules.OnCommand(kCancelCommand, Notification::Clicked);
+    m_events.command(kCancelCommand, Notification::Clicked);
 }
 
-int ParameterDialogWidget::Run(const PageFlagArray& flags, std::string_view styleName) {
-    if (m_rules.Open(flags, styleName)) {
-        raise();
-        activateWindow();
-        exec();
+namespace {
+
+// One run of the dialog, on the stack of the procedure that runs it: the
+// window on the heap, watched, and what must outlive it.
+class DialogRun final : public ParameterDialogWindow {
+public:
+    explicit DialogRun(PrintParameterBlock& block)
+        : m_widget(new ParameterDialogWidget(
+              {[this](int id, Notification what) { m_rules.OnCommand(id, what); },
+               [this](int index) { m_rules.OnTabChange(index); }})),
+          m_controls(&m_widget->DialogControls()),
+          m_rules(*this, block) {}
+
+    ~DialogRun() override {
+        m_rules.OnDestroy();
+        delete m_widget.data();
     }
-    return m_result.value_or(kDialogCancelled);
-}
+    DialogRun(const DialogRun&) = delete;
+    DialogRun& operator=(const DialogRun&) = delete;
+
+    int Run(const PageFlagArray& flags, std::string_view styleName) {
+        // Should the window beneath it go, the dialog ends as Cancel ends it.
+        const QPointer<ParameterDialogWidget> widget = m_widget;
+        const ModalRun run(*m_widget, [widget] {
+            if (widget) {
+                widget->reject();
+            }
+        });
+        if (m_rules.Open(flags, styleName) && m_widget) {
+            m_widget->raise();
+            m_widget->activateWindow();
+            m_widget->exec();
+        }
+        // A window deleted under its loop has been cancelled, unless the
+        // user had ended it already.
+        return m_result.value_or(kDialogCancelled);
+    }
+
+    // ParameterDialogWindow.
+    PageControls& Controls() override { return m_controls; }
+    PageControls& CreatePage(const PageOperations& page) override {
+        auto controls = std::make_unique<GuardedControls>();
+        if (m_widget) {
+            controls->Attach(&m_widget->AddPage(page, *controls));
+        }
+        m_pages.push_back(std::move(controls));
+        return *m_pages.back();
+    }
+    void ShowPage(int index, bool shown) override {
+        if (m_widget) {
+            m_widget->ShowPage(index, shown);
+        }
+    }
+    void SelectTab(int index) override {
+        if (m_widget) {
+            m_widget->SelectTab(index);
+        }
+    }
+    void EndDialog(int result) override {
+        if (m_result || !m_widget) {
+            return;  // already ending, or gone
+        }
+        m_result = result;
+        m_widget->done(result > 0 ? QDialog::Accepted : QDialog::Rejected);
+    }
+
+private:
+    QPointer<ParameterDialogWidget> m_widget;
+    GuardedControls m_controls;
+    std::vector<std::unique_ptr<GuardedControls>> m_pages;
+    ParameterDialog m_rules;
+    std::optional<int> m_result;
+};
+
+}  // namespace
 
 int RunQtParameterDialog(PrintParameterBlock& block, std::string_view styleName) {
     if (!Windows().CanCreateWindows()) {
         return kDialogNotCreated;
     }
-    ParameterDialogWidget dialog(block, ModalRun::OwnerForNewWindow());
-    // Should its owner go while it runs, the dialog ends as Cancel ends it.
-    const ModalRun run(dialog, [&dialog] { dialog.reject(); });
-    return dialog.Run(PageFlags(), styleName);
+    DialogRun run(block);
+    return run.Run(PageFlags(), styleName);
 }
 
 AboutDialog::AboutDialog(QWidget* owner) : QDialog(owner) {

@@ -19,8 +19,8 @@ namespace {
 WindowHost g_host;
 WindowMessageBox g_box;
 platform::QtHelpViewer g_help;
-platform::QtFolderBrowser g_folders;
-platform::QtFileChooser g_files;
+platform::QtFolderBrowser g_folders{PluginDialogs()};
+platform::QtFileChooser g_files{PluginDialogs()};
 
 }  // namespace
 

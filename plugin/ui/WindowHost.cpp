@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
@@ -118,17 +119,20 @@ void ReleaseWindows() {
 }
 
 ModalRun::ModalRun(QWidget& window, std::function<void()> end)
-    : m_window(window), m_end(std::move(end)), m_outer(t_innermostRun) {
-    if (window.parentWidget() == nullptr) {
-        QWidget* owner = QApplication::activeWindow();
-        if (owner != nullptr && owner != &window) {
-            window.winId();  // makes the window's handle, which the owner is set on
-            if (QWindow* handle = window.windowHandle()) {
-                handle->setTransientParent(owner->windowHandle());
-            }
-            m_watch =
-                QObject::connect(owner, &QObject::destroyed, &window, [this] { OwnerGone(); });
+    : m_window(&window), m_end(std::move(end)), m_outer(t_innermostRun) {
+    QWidget* owner = nullptr;
+    for (ModalRun* run = m_outer; run != nullptr && owner == nullptr; run = run->m_outer) {
+        owner = run->m_window.data();  // null when the host deleted it
+    }
+    if (owner == nullptr) {
+        owner = QApplication::activeWindow();
+    }
+    if (owner != nullptr && owner != &window) {
+        window.winId();  // makes the window's handle, which the owner is set on
+        if (QWindow* handle = window.windowHandle()) {
+            handle->setTransientParent(owner->windowHandle());
         }
+        m_watch = QObject::connect(owner, &QObject::destroyed, &window, [this] { OwnerGone(); });
     }
     t_innermostRun = this;
 }
@@ -138,20 +142,36 @@ ModalRun::~ModalRun() {
     t_innermostRun = m_outer;  // runs end in the reverse order of their start
 }
 
-QWidget* ModalRun::OwnerForNewWindow() {
-    return t_innermostRun ? &t_innermostRun->m_window : nullptr;
-}
-
 void ModalRun::OwnerGone() {
     // A window whose own event loop is nested inside another's must end
     // first, or the outer loop cannot return; a queued end is dropped with
     // its window should the window be gone by then.
     for (ModalRun* run = t_innermostRun; run != nullptr; run = run->m_outer) {
-        QMetaObject::invokeMethod(&run->m_window, run->m_end, Qt::QueuedConnection);
+        if (run->m_window) {
+            QMetaObject::invokeMethod(run->m_window.data(), run->m_end, Qt::QueuedConnection);
+        }
         if (run == this) {
             break;
         }
     }
+}
+
+namespace {
+
+class PluginDialogOwner final : public platform::DialogOwner {
+public:
+    QWidget* ParentForNewDialog() override { return nullptr; }
+    int RunModal(QDialog& dialog, const std::function<void()>& end) override {
+        const ModalRun run(dialog, end);
+        return dialog.exec();
+    }
+};
+
+}  // namespace
+
+platform::DialogOwner& PluginDialogs() {
+    static PluginDialogOwner owner;
+    return owner;
 }
 
 void KeepQtLoaded() {

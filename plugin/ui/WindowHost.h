@@ -7,11 +7,12 @@
 #pragma once
 
 #include <QMetaObject>
+#include <QPointer>
+#include <QWidget>
 #include <functional>
 
+#include "platform/qt/QtDialogOwner.h"
 #include "plugin/WindowAccess.h"
-
-class QWidget;
 
 namespace lanvex::ui {
 
@@ -39,37 +40,43 @@ public:
 
 // One modal window of the plug-in for as long as it runs on this thread.
 //
-// Only the plug-in frees its windows. So none of them is ever a child of a
-// host window, which the host may delete while the window runs (a window
-// closed with Qt::WA_DeleteOnClose, say) and take the plug-in's window with
-// it. A window made while another of the plug-in's runs is that one's child:
-// both live in the plug-in's own frames. The outermost has no parent: it is
-// transient for the host's active window, which Qt centres it on, and when
-// that window is destroyed every window of the plug-in still running over
-// it ends, innermost first, through its `end`: the dialog as a Cancel, a
-// box as if answered with its default. The ends are queued, so they run in
-// the window's own event loop, never inside the host's destructor.
+// Only the plug-in frees its windows, and a host may free any window it can
+// reach: it may delete the window beneath a plug-in's window (one closed
+// with Qt::WA_DeleteOnClose, say), or every top-level window it finds. So
+// each window of the plug-in is made on the heap with no parent, that no
+// deletion of another window takes it along and no host deletes it twice,
+// and its maker watches it with a QPointer: a window deleted under its loop
+// ends the loop, and its maker takes that as a Cancel (a box: its default
+// answer) and touches it no more. Each window is transient for the one it
+// runs over, which Qt centres it on: the innermost of the plug-in's windows
+// now running, or else the host's active window. When that window is
+// destroyed, every window of the plug-in still running over it ends,
+// innermost first, through its `end`: the dialog as a Cancel, a box as if
+// answered with its default, a chooser as cancelled. The ends are queued, so
+// they run in the window's own event loop, never inside the host's
+// destructor.
 class ModalRun {
 public:
-    // `window` has been made with OwnerForNewWindow() as its parent and is
-    // about to run; `end` ends it.
+    // `window` has been made with no parent and is about to run; `end` ends
+    // it.
     ModalRun(QWidget& window, std::function<void()> end);
     ~ModalRun();
     ModalRun(const ModalRun&) = delete;
     ModalRun& operator=(const ModalRun&) = delete;
 
-    // The parent for a window the plug-in is about to make on this thread:
-    // the innermost of its windows now running, or none.
-    static QWidget* OwnerForNewWindow();
-
 private:
     void OwnerGone();
 
-    QWidget& m_window;
+    QPointer<QWidget> m_window;
     std::function<void()> m_end;
     ModalRun* m_outer;  // the run this one runs over, or null
     QMetaObject::Connection m_watch;
 };
+
+// The owner of the dialogs that the platform's Qt facilities make for the
+// plug-in (its boxes, the file chooser, the folder browser): made with no
+// parent and run under a ModalRun.
+platform::DialogOwner& PluginDialogs();
 
 // At unload: deletes the plug-in's own application, when it has one. See
 // the definition for the cases in which it must be left alone.

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QStatusBar>
@@ -313,6 +314,85 @@ TEST_F(ShellTest, TilingStacksTheWindowsAndTheMainTitleNamesTheDocument) {
     EXPECT_EQ(Frame().windowTitle().toStdString(), "Zeblor 外字エディタ - [Tevix1:2]");
     active->showNormal();
     EXPECT_EQ(Frame().windowTitle().toStdString(), "Zeblor 外字エディタ - Tevix1");
+}
+
+// Every document window whole inside the workspace.
+::testing::AssertionResult InsideTheWorkspace(const QRect& window, const QSize& area) {
+    if (QRect(QPoint(0, 0), area).contains(window)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << window.x() << "," << window.y() << " " << window.width() << "x" << window.height()
+           << " outside " << area.width() << "x" << area.height();
+}
+
+// Ctrl+N twice after the first window: each new one offset from the one
+// active before it, a title bar down and to the right, whole inside the
+// workspace; then Cascade lays all three over one another, each large
+// enough to work in.
+TEST_F(ShellTest, NewWindowsAndCascadeKeepEveryWindowWholeInsideTheWorkspace) {
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame& frame = Frame();
+    const QSize area = frame.MdiArea()->viewport()->size();
+    ASSERT_GE(area.width(), 776);
+    ASSERT_GE(area.height(), 456);
+    EXPECT_EQ(frame.ActiveChild()->geometry(), QRect(0, 0, 776, 456));
+    for (int i = 0; i < 2; ++i) {
+        const QRect before = frame.ActiveChild()->geometry();
+        Press(Qt::Key_N, Qt::ControlModifier);
+        const QRect added = frame.ActiveChild()->geometry();
+        EXPECT_TRUE(InsideTheWorkspace(added, area));
+        EXPECT_GT(added.x(), before.x());
+        EXPECT_EQ(added.y() - before.y(), added.x() - before.x());
+        EXPECT_GE(added.width(), 400);
+        EXPECT_GE(added.height(), 300);
+    }
+    ASSERT_EQ(frame.Children().size(), 3);
+
+    frame.OnCommand(ID_WINDOW_CASCADE);
+    QList<QMdiSubWindow*> stack = frame.MdiArea()->subWindowList(QMdiArea::StackingOrder);
+    ASSERT_EQ(stack.size(), 3);
+    EXPECT_EQ(stack.back(), frame.ActiveChild());  // the active one stays on top
+    for (qsizetype i = 0; i < stack.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QRect r = stack[i]->geometry();
+        EXPECT_TRUE(InsideTheWorkspace(r, area));
+        EXPECT_GE(r.width(), 400);
+        EXPECT_GE(r.height(), 300);
+        if (i > 0) {
+            // Below and to the right of the one before: its title bar shows.
+            const QRect before = stack[i - 1]->geometry();
+            EXPECT_GT(r.x(), before.x());
+            EXPECT_GT(r.y(), before.y());
+        }
+    }
+    // A window opened after the cascade goes on from the active one.
+    const QRect top = frame.ActiveChild()->geometry();
+    frame.OnCommand(ID_WINDOW_NEW);
+    const QRect added = frame.ActiveChild()->geometry();
+    EXPECT_TRUE(InsideTheWorkspace(added, area));
+    EXPECT_NE(added.topLeft(), top.topLeft());
+}
+
+// Where the workspace is smaller than a document window, a new window is
+// sized down to it.
+TEST_F(ShellTest, ANewWindowFitsASmallWorkspace) {
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame& frame = Frame();
+    frame.resize(500, 350);
+    QApplication::processEvents();
+    const QSize area = frame.MdiArea()->viewport()->size();
+    ASSERT_LT(area.width(), 776);
+    ASSERT_LT(area.height(), 456);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        frame.OnCommand(ID_FILE_NEW);
+        EXPECT_TRUE(InsideTheWorkspace(frame.ActiveChild()->geometry(), area));
+    }
+    frame.OnCommand(ID_WINDOW_CASCADE);
+    for (CChildFrame* c : frame.Children()) {
+        EXPECT_TRUE(InsideTheWorkspace(c->geometry(), area));
+    }
 }
 
 TEST_F(ShellTest, TheBarsHaveNoContextMenu) {

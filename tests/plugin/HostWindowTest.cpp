@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -18,11 +20,15 @@
 #include <vector>
 
 #include "platform/PrinterSystem.h"
+#include "platform/qt/QtFileChooser.h"
+#include "platform/qt/QtFolderBrowser.h"
 #include "plugin/Procedures.h"
+#include "plugin/pages/DosPage.h"
 #include "plugin/pages/ParameterDialog.h"
 #include "plugin/pages/PreviewPage.h"
 #include "plugin/pages/WinPage.h"
 #include "plugin/ui/ParameterDialogWidget.h"
+#include "plugin/ui/WindowHost.h"
 #include "plugin/ui/WindowMessageBox.h"
 #include "tests/plugin/FakeWindowAccess.h"
 #include "tests/plugin/PluginTestSupport.h"
@@ -52,6 +58,19 @@ QMessageBox* OpenBox() {
     return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
 }
 
+QFileDialog* OpenChooser() {
+    return qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+}
+
+void Press(QWidget* button) {
+    ASSERT_NE(qobject_cast<QPushButton*>(button), nullptr);
+    qobject_cast<QPushButton*>(button)->click();
+}
+
+std::string Bytes(const PrintParameterBlock& b) {
+    return std::string(reinterpret_cast<const char*>(b.data()), PrintParameterBlock::kSize);
+}
+
 // The plug-in's real boxes in place of the recording ones, for one test;
 // they note their texts too.
 class RealBoxes final : public platform::MessageBox {
@@ -72,6 +91,27 @@ public:
 private:
     ui::WindowMessageBox m_box;
     platform::MessageBox* m_previous;
+};
+
+// The plug-in's real file chooser and folder browser in place of the
+// cancelling ones, for one test.
+class RealChoosers {
+public:
+    RealChoosers()
+        : m_previousFiles(platform::SetFileChooser(&m_files)),
+          m_previousFolders(platform::SetFolderBrowser(&m_folders)) {}
+    ~RealChoosers() {
+        platform::SetFileChooser(m_previousFiles);
+        platform::SetFolderBrowser(m_previousFolders);
+    }
+    RealChoosers(const RealChoosers&) = delete;
+    RealChoosers& operator=(const RealChoosers&) = delete;
+
+private:
+    platform::QtFileChooser m_files{ui::PluginDialogs()};
+    platform::QtFolderBrowser m_folders{ui::PluginDialogs()};
+    platform::FileChooser* m_previousFiles;
+    platform::FolderBrowser* m_previousFolders;
 };
 
 // Answers every box of the plug-in that comes up, as a user would read and
@@ -104,19 +144,27 @@ protected:
         kit_test::WriteFile(style,
                             "[S]\r\nPrintType=W\r\nCharPitch=4/160\r\n"
                             "[T]\r\nPrintType=W\r\nCharPitch=2/180\r\n");
-        // The host's main window, which it closes for good from a timer.
-        host = new QWidget;
-        host->setAttribute(Qt::WA_DeleteOnClose);
-        host->setGeometry(0, 0, 800, 600);
-        host->show();
-        QApplication::setActiveWindow(host);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(host));
+        ShowHost();
     }
     ~HostWindowTest() override {
         delete host.data();
         platform::SetPrinters(nullptr);
         SetParameterDialogRunner(nullptr);
         DialogPrinterName().clear();
+    }
+
+    // The host's main window, which it closes for good from a timer, made
+    // when there is none and made the active window.
+    void ShowHost() {
+        if (host.isNull()) {
+            host = new QWidget;
+            host->setAttribute(Qt::WA_DeleteOnClose);
+            host->setGeometry(0, 0, 800, 600);
+            host->show();
+        }
+        host->activateWindow();
+        QApplication::setActiveWindow(host);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(host));
     }
 
     int Style(const char* name, const char* pages) {
@@ -128,6 +176,20 @@ protected:
         EXPECT_EQ(kvdef.calls.back(), "setall 1");
         EXPECT_EQ(kvdef.held.Get(ppb::CharPitchNum), 4);
         EXPECT_EQ(kvdef.held.Get(ppb::CharPitchDen), 160);
+    }
+
+    // The block that style S with `pages` hands back when its dialog is
+    // cancelled; the library holds its usual block again afterwards.
+    std::string CancelledBlock(const char* pages) {
+        WhenModal([] {
+            if (ParameterDialogWidget* d = OpenDialog()) {
+                d->reject();
+            }
+        });
+        EXPECT_EQ(Style("S", pages), 1);
+        const std::string bytes = Bytes(kvdef.held);
+        kvdef.held = lanvex_test::UsualBlock();
+        return bytes;
     }
 
     kit_test::HangGuard hang;  // a window that never ends fails the run
@@ -158,7 +220,7 @@ TEST_F(HostWindowTest, TheDialogIsNoChildOfTheHostAndEndsAsCancelWhenItsOwnerGoe
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(HostWindowTest, TheWarningBoxIsTheDialogsAndEndsWithItWhenTheHostWindowGoes) {
+TEST_F(HostWindowTest, TheWarningBoxRunsOverTheDialogAndEndsWithItWhenTheHostWindowGoes) {
     const RealBoxes real;
     bool ran = false;
     WhenModal([&] {
@@ -169,7 +231,10 @@ TEST_F(HostWindowTest, TheWarningBoxIsTheDialogsAndEndsWithItWhenTheHostWindowGo
             QMessageBox* box = OpenBox();
             ASSERT_NE(box, nullptr);
             ran = true;
-            EXPECT_EQ(box->parentWidget(), d);
+            // Over the dialog, but nobody's child: no deletion of another
+            // window takes it along.
+            EXPECT_EQ(box->parentWidget(), nullptr);
+            EXPECT_EQ(box->windowHandle()->transientParent(), d->windowHandle());
             EXPECT_NE(box->windowModality(), Qt::NonModal);
             EXPECT_LE((box->geometry().center() - d->geometry().center()).manhattanLength(), 2);
             EXPECT_EQ(box->text().toStdString(), "入力値に誤りがあります.");
@@ -216,6 +281,111 @@ TEST_F(HostWindowTest, TheReportersBoxEndsAsAnsweredWithItsDefaultWhenItsOwnerGo
     ui::WindowMessageBox box;
     EXPECT_EQ(box.Show("c", "t", platform::MsgIcon::Question, platform::MsgButtons::YesNoCancel),
               platform::MsgAnswer::Yes);
+}
+
+// The choosers of the pages' 参照 buttons: the file chooser on the DOS page
+// and the folder browser on the preview page.
+struct ChooserCase {
+    const char* name;
+    const char* pages;
+    int button;
+};
+constexpr ChooserCase kChoosers[] = {
+    {"file chooser", "D", kDosBrowse},
+    {"folder browser", "R", kOutputFolderBrowse},
+};
+
+// The host has made its window the active one (from a timer, say) as the
+// user presses 参照; then it closes that window for good.
+TEST_F(HostWindowTest, AChooserRunsOverTheDialogAndEndsWithItWhenTheHostWindowGoes) {
+    const RealChoosers real;
+    for (const ChooserCase& c : kChoosers) {
+        SCOPED_TRACE(c.name);
+        const std::string cancelled = CancelledBlock(c.pages);
+        ShowHost();
+        bool ran = false;
+        WhenModal([&] {
+            ParameterDialogWidget* d = OpenDialog();
+            ASSERT_NE(d, nullptr);
+            WhenModal([&, d] {
+                QFileDialog* chooser = OpenChooser();
+                ASSERT_NE(chooser, nullptr);
+                ran = true;
+                EXPECT_EQ(chooser->parentWidget(), nullptr);
+                EXPECT_EQ(chooser->windowHandle()->transientParent(), d->windowHandle());
+                host->close();
+            });
+            QApplication::setActiveWindow(host);
+            ASSERT_EQ(QApplication::activeWindow(), host);
+            Press(d->Page(0)->Control(c.button));
+        });
+        EXPECT_EQ(Style("S", c.pages), 1);
+        EXPECT_TRUE(ran);
+        EXPECT_TRUE(host.isNull());
+        EXPECT_EQ(kvdef.calls.back(), "setall 1");
+        EXPECT_EQ(Bytes(kvdef.held), cancelled);
+    }
+}
+
+// A host that deletes every top-level window it finds, while the dialog,
+// its warning box or one of its choosers runs: each loop ends, the dialog
+// as a Cancel, and the call returns without touching what was freed.
+TEST_F(HostWindowTest, AHostThatDeletesEveryWindowEndsTheDialogAsACancel) {
+    const RealBoxes boxes;
+    const RealChoosers choosers;
+    struct Case {
+        const char* name;
+        const char* pages;
+        int spoil;           // a field of the first page given a number it refuses, or 0
+        int press;           // a button of the first page, Register of the dialog's, or 0
+        bool dropped;        // the user dropped the printer list and closed it before
+        const char* window;  // the class of the window running when it happens
+    };
+    const Case cases[] = {
+        {"the dialog", "W", 0, 0, false, "lanvex::ui::ParameterDialogWidget"},
+        {"the dialog, a list dropped", "W", 0, 0, true, "lanvex::ui::ParameterDialogWidget"},
+        {"its warning box", "W", kWinPitchNum, kRegisterButton, false, "QMessageBox"},
+        {"the file chooser", "D", 0, kDosBrowse, false, "QFileDialog"},
+        {"the folder browser", "R", 0, kOutputFolderBrowse, true, "QFileDialog"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string cancelled = CancelledBlock(c.pages);
+        ShowHost();
+        std::string seen;
+        WhenModal([&] {
+            ParameterDialogWidget* d = OpenDialog();
+            ASSERT_NE(d, nullptr);
+            if (c.spoil != 0) {
+                d->Page(0)->SetText(c.spoil, "1a");
+            }
+            if (c.dropped) {
+                auto* list = qobject_cast<QComboBox*>(d->DialogControls().Control(kPrinterList));
+                ASSERT_NE(list, nullptr);
+                list->showPopup();
+                list->hidePopup();
+            }
+            const auto deleteAll = [&seen] {
+                QWidget* running = QApplication::activeModalWidget();
+                ASSERT_NE(running, nullptr);
+                seen = running->metaObject()->className();
+                qDeleteAll(QApplication::topLevelWidgets());
+            };
+            if (c.press == 0) {
+                deleteAll();
+                return;
+            }
+            WhenModal(deleteAll);
+            Press(c.press == kRegisterButton ? d->DialogControls().Control(c.press)
+                                             : d->Page(0)->Control(c.press));
+        });
+        EXPECT_EQ(Style("S", c.pages), 1);
+        EXPECT_EQ(seen, c.window);
+        EXPECT_TRUE(host.isNull());
+        EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+        EXPECT_EQ(kvdef.calls.back(), "setall 1");
+        EXPECT_EQ(Bytes(kvdef.held), cancelled);
+    }
 }
 
 // A host timer that fires while the dialog is up calls in again: the call

@@ -24,6 +24,7 @@
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -362,6 +363,40 @@ TEST_F(PageWidgetTest, RadioGroupsAndTheUsersActionsReachThePage) {
                          {72, Notification::KillFocus},
                      }));
     EXPECT_EQ(page.Selection(40), 0);
+}
+
+// A host may delete every top-level window it finds; a dropped list that
+// stayed a window of its own as the list's child would be freed twice.
+TEST_F(PageWidgetTest, ADroppedListIsAWindowOnlyWhileItIsShown) {
+    ShowActive();
+    for (int id : {40, 41}) {
+        SCOPED_TRACE(id);
+        auto* list = As<QComboBox>(id);
+        page.AddItem(id, "x");
+        page.AddItem(id, "y");
+        list->showPopup();  // Qt makes the plain list's popup only now
+        QWidget* popup = list->view()->window();
+        const auto aWindow = [popup] { return QApplication::topLevelWidgets().contains(popup); };
+        ASSERT_NE(popup, page.window());
+        EXPECT_TRUE(popup->isVisible());
+        EXPECT_TRUE(aWindow());
+        // Chosen from the dropped list: it closes and is a window no more.
+        QTest::keyClick(list->view(), Qt::Key_Down);
+        QTest::keyClick(list->view(), Qt::Key_Return);
+        EXPECT_EQ(page.Selection(id), 1);
+        EXPECT_FALSE(popup->isVisible());
+        EXPECT_FALSE(aWindow());
+        // Dropped again and closed as a click elsewhere closes it.
+        list->showPopup();
+        EXPECT_TRUE(popup->isVisible());
+        EXPECT_TRUE(aWindow());
+        popup->close();
+        QApplication::processEvents();
+        EXPECT_FALSE(aWindow());
+        EXPECT_EQ(page.Selection(id), 1);
+    }
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), std::pair{40, Notification::SelEndOk}), 1);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), std::pair{41, Notification::SelEndOk}), 1);
 }
 
 TEST_F(PageWidgetTest, MnemonicsMoveTheFocusToTheNextControlThatTakesIt) {
