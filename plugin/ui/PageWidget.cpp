@@ -472,11 +472,20 @@ bool PageWidget::eventFilter(QObject* watched, QEvent* event) {
     const Entry& e = m_entries[index];
     switch (event->type()) {
         case QEvent::FocusOut:
-            // A popup of the edit's own (its context menu) leaves the focus
-            // where it was.
-            if (e.kind == ControlKind::Edit &&
-                static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-                Notify(e.id, Notification::KillFocus);
+            // The edit is left when the focus goes to another control. A
+            // popup of the edit's own (its context menu) leaves the focus
+            // where it was, and so does a window that takes the activation
+            // (a box, another program): the focus comes back to the edit with
+            // it. The page hears of the move once it is over, not inside it:
+            // a check may show a box, whose loop lets a host take every
+            // window down, and the move would then go on among freed widgets.
+            // Posted to this page, the notice goes with it.
+            if (const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                e.kind == ControlKind::Edit && reason != Qt::PopupFocusReason &&
+                reason != Qt::ActiveWindowFocusReason) {
+                QMetaObject::invokeMethod(
+                    this, [this, id = e.id] { Notify(id, Notification::KillFocus); },
+                    Qt::QueuedConnection);
             }
             break;
         case QEvent::Shortcut:

@@ -70,7 +70,8 @@ public:
     // What a control tells its page: Clicked (button, check box, radio
     // button), SelEndOk (the user accepted a list item), SelChange (the user
     // changed a list's selection; not for changes the program makes),
-    // KillFocus (an edit lost the keyboard focus), Changed (an edit's text
+    // KillFocus (an edit lost the keyboard focus; told once the move is
+    // over, from the event loop), Changed (an edit's text
     // changed, by the user, the program or an up-down control).
     using NotifyFn = std::function<void(int id, Notification what)>;
 

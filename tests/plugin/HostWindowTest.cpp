@@ -340,6 +340,7 @@ TEST_F(HostWindowTest, AHostThatDeletesEveryWindowEndsTheDialogAsACancel) {
         int press;           // a button of the first page, Register of the dialog's, or 0
         bool dropped;        // the user dropped the printer list and closed it before
         const char* window;  // the class of the window running when it happens
+        bool leave = false;  // the user leaves the spoilt field for the next one
     };
     const Case cases[] = {
         {"the dialog", "W", 0, 0, false, "lanvex::ui::ParameterDialogWidget"},
@@ -347,6 +348,7 @@ TEST_F(HostWindowTest, AHostThatDeletesEveryWindowEndsTheDialogAsACancel) {
         {"its warning box", "W", kWinPitchNum, kRegisterButton, false, "QMessageBox"},
         {"the file chooser", "D", 0, kDosBrowse, false, "QFileDialog"},
         {"the folder browser", "R", 0, kOutputFolderBrowse, true, "QFileDialog"},
+        {"the box of a check on leaving", "R", kZoomPercentEdit, 0, false, "QMessageBox", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -357,6 +359,7 @@ TEST_F(HostWindowTest, AHostThatDeletesEveryWindowEndsTheDialogAsACancel) {
             ParameterDialogWidget* d = OpenDialog();
             ASSERT_NE(d, nullptr);
             if (c.spoil != 0) {
+                d->Page(0)->Enable(c.spoil, true);
                 d->Page(0)->SetText(c.spoil, "1a");
             }
             if (c.dropped) {
@@ -371,6 +374,17 @@ TEST_F(HostWindowTest, AHostThatDeletesEveryWindowEndsTheDialogAsACancel) {
                 seen = running->metaObject()->className();
                 qDeleteAll(QApplication::topLevelWidgets());
             };
+            if (c.leave) {
+                QApplication::setActiveWindow(d);
+                ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+                QWidget* field = d->Page(0)->Control(c.spoil);
+                field->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(field, Qt::Key_Tab);
+                // The check of the field left runs once the move is over,
+                // and its box is up when the host strikes.
+                WhenModal(deleteAll);
+                return;
+            }
             if (c.press == 0) {
                 deleteAll();
                 return;
@@ -503,15 +517,18 @@ TEST_F(HostWindowTest, LeavingTheZoomForTheStartPageShowsOneBoxPerMove) {
         page.SetText(kStartPageEdit, "0");
         page.Control(kZoomPercentEdit)->setFocus(Qt::TabFocusReason);
         page.Control(kStartPageEdit)->setFocus(Qt::TabFocusReason);
+        // The check of the edit left runs once the move is over.
+        QCoreApplication::processEvents();
         EXPECT_EQ(real.texts, std::vector<std::string>{kZoomRangeText});
         EXPECT_EQ(page.Text(kStartPageEdit), "0");
         // The window system gives the dialog back its activation, and the
         // focus comes back to the start page with it.
-        QApplication::setActiveWindow(d);
+        d->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(d));
         EXPECT_EQ(QApplication::focusWidget(), page.Control(kStartPageEdit));
         // Now the user leaves the start page.
         page.Control(kZoomPercentEdit)->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
         EXPECT_EQ(real.texts, (std::vector<std::string>{kZoomRangeText, kStartPageText}));
         d->reject();
     });

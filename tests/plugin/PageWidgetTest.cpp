@@ -311,6 +311,7 @@ TEST_F(PageWidgetTest, UpDownStepsItsBuddyWithinItsRange) {
 TEST_F(PageWidgetTest, RadioGroupsAndTheUsersActionsReachThePage) {
     ShowActive();
     page.Control(20)->setFocus();
+    QCoreApplication::sendPostedEvents();
     heard.clear();  // the first edit lost the focus it had when shown
     // The page sets any state it likes, and hears nothing of it.
     page.SetChecked(30, true);
@@ -350,6 +351,8 @@ TEST_F(PageWidgetTest, RadioGroupsAndTheUsersActionsReachThePage) {
     page.Focus(72);
     page.SetText(72, "1");
     page.Focus(20);
+    // Leaving an edit is told once the move is over.
+    QCoreApplication::sendPostedEvents();
 
     EXPECT_EQ(heard, (std::vector<std::pair<int, Notification>>{
                          {32, Notification::Clicked},
