@@ -561,14 +561,14 @@ int CMainFrame::CascadeStep(const CChildFrame& child) const {
     return child.style()->pixelMetric(QStyle::PM_TitleBarHeight, &title, &child);
 }
 
-void CMainFrame::Cascade() {
-    // The windows lie over one another from the bottom of the stack to the
-    // active one on top, each a title bar below and to the right of the
-    // one before; minimised windows keep their row along the bottom, as
-    // Tile leaves them.
+QList<CChildFrame*> CMainFrame::WindowsToArrange(bool topFirst, QSize& area) const {
     QList<CChildFrame*> windows;
-    int iconRow = 0;
-    for (QMdiSubWindow* w : m_mdiArea->subWindowList(QMdiArea::StackingOrder)) {
+    int iconRow = 0;  // height of the minimised windows along the bottom
+    QList<QMdiSubWindow*> stack = m_mdiArea->subWindowList(QMdiArea::StackingOrder);
+    if (topFirst) {
+        std::reverse(stack.begin(), stack.end());
+    }
+    for (QMdiSubWindow* w : stack) {
         auto* child = qobject_cast<CChildFrame*>(w);
         if (child == nullptr || child->isHidden()) {
             continue;
@@ -582,11 +582,20 @@ void CMainFrame::Cascade() {
         }
         windows.push_back(child);
     }
+    area = m_mdiArea->viewport()->size();
+    area.rheight() -= std::min(area.height() / 2, iconRow);
+    return windows;
+}
+
+void CMainFrame::Cascade() {
+    // The windows lie over one another from the bottom of the stack to the
+    // active one on top, each a title bar below and to the right of the
+    // one before.
+    QSize area;
+    const QList<CChildFrame*> windows = WindowsToArrange(false, area);
     if (windows.isEmpty()) {
         return;
     }
-    QSize area = m_mdiArea->viewport()->size();
-    area.rheight() -= std::min(area.height() / 2, iconRow);
     const std::vector<WindowRect> rects =
         CascadeWindows({area.width(), area.height()}, static_cast<int>(windows.size()),
                        CascadeStep(*windows.front()));
@@ -599,30 +608,12 @@ void CMainFrame::Cascade() {
 void CMainFrame::TileHorizontally() {
     // The windows stand one above another, the active one at the top; from
     // four windows on they fill columns, the last column taking the rest.
-    QList<CChildFrame*> windows;
-    int iconRow = 0;  // height of the minimised windows along the bottom
-    const QList<QMdiSubWindow*> stack = m_mdiArea->subWindowList(QMdiArea::StackingOrder);
-    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-        auto* child = qobject_cast<CChildFrame*>(*it);
-        if (child == nullptr || child->isHidden()) {
-            continue;
-        }
-        if (child->isMinimized()) {
-            iconRow = std::max(iconRow, child->height());
-            continue;
-        }
-        if (child->isMaximized()) {
-            child->showNormal();
-        }
-        windows.push_back(child);
-    }
+    QSize area;
+    const QList<CChildFrame*> windows = WindowsToArrange(true, area);
     const int total = static_cast<int>(windows.size());
     if (total == 0) {
         return;
     }
-    QSize area = m_mdiArea->viewport()->size();
-    // Minimised windows keep their row along the bottom.
-    area.rheight() -= std::min(area.height() / 2, iconRow);
     const int columns = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(total))));
     int rows = total / columns;
     const int width = area.width() / columns;

@@ -82,6 +82,11 @@ private:
     QSize WorkspaceSize();
     // How far each document window lies from the one before: a title bar.
     int CascadeStep(const CChildFrame& child) const;
+    // The document windows Cascade and Tile place, restored, in stacking
+    // order from the bottom (from the top with `topFirst`), and the room
+    // they have: the workspace less the row of minimised windows, which
+    // keep their places along its bottom.
+    QList<CChildFrame*> WindowsToArrange(bool topFirst, QSize& area) const;
     void Cascade();
     void TileHorizontally();
     void ArrangeIcons();

@@ -14,36 +14,19 @@
 #include "plugin/pages/PaperPage.h"
 #include "plugin/pages/ParameterDialog.h"
 #include "plugin/pages/PrinterEntries.h"
+#include "tests/plugin/FakeDialogWindow.h"
 #include "tests/plugin/FakePageControls.h"
 #include "tests/support/ProgramScheduler.h"
 
 namespace {
 
 using namespace lanvex;
+using lanvex_test::FakeDialogWindow;
 using lanvex_test::FakePageControls;
 
 const std::string kAcme = "Acme";  // testprinter.ppd
 const std::string kRoll = "Roll";  // roll.ppd: 5080 mm wide, up to 10 m long
 const std::string kGone = "Gone";  // the default, deleted by the first test
-
-// The dialog's window: pages over maps, created as the real one creates
-// them.
-class FakeWindow final : public ParameterDialogWindow {
-public:
-    PageControls& Controls() override { return controls; }
-    PageControls& CreatePage(const PageOperations& page) override {
-        pages.push_back(std::make_unique<FakePageControls>(page.pageTemplate));
-        page.create(*pages.back());
-        return *pages.back();
-    }
-    void ShowPage(int, bool) override {}
-    void SelectTab(int) override {}
-    void EndDialog(int r) override { result = r; }
-
-    FakePageControls controls;
-    std::vector<std::unique_ptr<FakePageControls>> pages;
-    std::optional<int> result;
-};
 
 class DialogOnPrintService : public ::testing::Test {
 protected:
@@ -79,7 +62,7 @@ kit_test::ProgramScheduler DialogOnPrintService::s_scheduler;
 
 TEST_F(DialogOnPrintService, ADeletedDefaultQueueLeavesTheFirstListedPrinter) {
     const PageFlagArray windowsAndPaper = {1, 0, 1, 0, 0};
-    FakeWindow first;
+    FakeDialogWindow first;
     ASSERT_TRUE(ParameterDialog(first, block).Open(windowsAndPaper, "S")) << *first.result;
     EXPECT_EQ(DialogPrinterName(), kGone);
 
@@ -89,7 +72,7 @@ TEST_F(DialogOnPrintService, ADeletedDefaultQueueLeavesTheFirstListedPrinter) {
     ASSERT_EQ(printers.DefaultPrinter(), std::nullopt);
     ASSERT_EQ(DeviceNames(), (std::vector<std::string>{kAcme, kRoll}));
 
-    FakeWindow next;
+    FakeDialogWindow next;
     ASSERT_TRUE(ParameterDialog(next, block).Open(windowsAndPaper, "S")) << *next.result;
     EXPECT_EQ(DialogPrinterName(), kAcme);
     EXPECT_EQ(next.controls.Text(kPrinterList), kAcme);

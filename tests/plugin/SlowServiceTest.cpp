@@ -24,6 +24,7 @@
 #include "plugin/pages/FieldOperations.h"
 #include "plugin/pages/PaperPage.h"
 #include "plugin/pages/ParameterDialog.h"
+#include "tests/plugin/FakeDialogWindow.h"
 #include "tests/plugin/FakePageControls.h"
 #include "tests/plugin/PluginTestSupport.h"
 #include "tests/support/ProgramScheduler.h"
@@ -33,6 +34,7 @@
 namespace {
 
 using namespace lanvex;
+using lanvex_test::FakeDialogWindow;
 using lanvex_test::FakePageControls;
 using Requests = std::vector<std::string>;
 using std::chrono::milliseconds;
@@ -56,25 +58,6 @@ const char kStyle[] =
 // Where each answer took its time: far more than any of these calls needs
 // with a fast service, far less than the library's own waits.
 constexpr auto kLimit = std::chrono::seconds(15);
-
-// The dialog's window: pages over maps, created as the real one creates
-// them.
-class FakeWindow final : public ParameterDialogWindow {
-public:
-    PageControls& Controls() override { return controls; }
-    PageControls& CreatePage(const PageOperations& page) override {
-        pages.push_back(std::make_unique<FakePageControls>(page.pageTemplate));
-        page.create(*pages.back());
-        return *pages.back();
-    }
-    void ShowPage(int, bool) override {}
-    void SelectTab(int) override {}
-    void EndDialog(int r) override { result = r; }
-
-    FakePageControls controls;
-    std::vector<std::unique_ptr<FakePageControls>> pages;
-    std::optional<int> result;
-};
 
 // What the dialog a procedure opens is to do, and the requests the service
 // saw up to its opening, for the choice of a printer and for Register.
@@ -100,7 +83,7 @@ Requests Take(kit_test::ServiceProxy* proxy) {
 
 int ScriptedDialog(PrintParameterBlock& block, std::string_view style) {
     DialogScript& script = *g_script;
-    FakeWindow window;
+    FakeDialogWindow window;
     ParameterDialog dialog(window, block);
     if (!dialog.Open(PageFlags(), style)) {
         return window.result.value_or(kDialogNotCreated);
