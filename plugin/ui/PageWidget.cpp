@@ -9,9 +9,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <algorithm>
+#include <cstdint>
+#include <deque>
 #include <limits>
 
 #include "plugin/pages/HelpTables.h"
@@ -24,6 +27,29 @@ namespace lanvex::ui {
 namespace {
 
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+// Edits left whose pages have not yet been told, oldest first, across every
+// page of the thread that runs the windows.
+struct PendingLeave {
+    QPointer<PageWidget> page;
+    int id;
+    std::uint64_t serial;
+};
+std::deque<PendingLeave> g_pendingLeaves;
+std::uint64_t g_leaveSerial = 0;
+
+// Tells the pages of the edits left up to `serial`, in the order they were
+// left. Each notice is taken off before it is told: a check's box runs a
+// loop in which the rest may be told, or its page go.
+void TellLeaves(std::uint64_t serial) {
+    while (!g_pendingLeaves.empty() && g_pendingLeaves.front().serial <= serial) {
+        const PendingLeave leave = g_pendingLeaves.front();
+        g_pendingLeaves.pop_front();
+        if (leave.page) {
+            leave.page->TellLeft(leave.id);
+        }
+    }
+}
 
 bool IsButton(ControlKind kind) {
     return kind == ControlKind::CheckBox || kind == ControlKind::RadioButton ||
@@ -362,9 +388,20 @@ void PageWidget::Wire(std::size_t index) {
 }
 
 void PageWidget::Notify(int id, Notification what) {
+    // What the user does next comes after the edit they left has been
+    // checked, as it would had the check run inside the move: Register
+    // reads what the check put back.
+    if (what == Notification::Clicked || what == Notification::SelChange ||
+        what == Notification::SelEndOk) {
+        TellLeaves(g_leaveSerial);
+    }
     if (id >= 0 && m_notify) {
         m_notify(id, what);
     }
+}
+
+void PageWidget::TellLeft(int id) {
+    Notify(id, Notification::KillFocus);
 }
 
 const PageWidget::Entry* PageWidget::Find(int id) const {
@@ -479,13 +516,15 @@ bool PageWidget::eventFilter(QObject* watched, QEvent* event) {
             // it. The page hears of the move once it is over, not inside it:
             // a check may show a box, whose loop lets a host take every
             // window down, and the move would then go on among freed widgets.
-            // Posted to this page, the notice goes with it.
+            // A notice for a page that has gone is dropped; one the user's
+            // next action told already is not told again.
             if (const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
                 e.kind == ControlKind::Edit && reason != Qt::PopupFocusReason &&
                 reason != Qt::ActiveWindowFocusReason) {
+                const std::uint64_t serial = ++g_leaveSerial;
+                g_pendingLeaves.push_back({this, e.id, serial});
                 QMetaObject::invokeMethod(
-                    this, [this, id = e.id] { Notify(id, Notification::KillFocus); },
-                    Qt::QueuedConnection);
+                    this, [serial] { TellLeaves(serial); }, Qt::QueuedConnection);
             }
             break;
         case QEvent::Shortcut:

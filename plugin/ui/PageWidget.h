@@ -79,6 +79,8 @@ public:
     ~PageWidget() override;
 
     void SetNotify(NotifyFn notify) { m_notify = std::move(notify); }
+    // Tells the page that the user left its edit `id` (KillFocus).
+    void TellLeft(int id);
 
     // The help table of the page or dialog: F1 on one of its controls, or a
     // click on it in what's-this mode (the title bar's help button), opens

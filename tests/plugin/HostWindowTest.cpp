@@ -536,4 +536,37 @@ TEST_F(HostWindowTest, LeavingTheZoomForTheStartPageShowsOneBoxPerMove) {
     EXPECT_TRUE(ran);
 }
 
+// A click that comes before the event loop has told the page of the edit
+// left (a press and release handled at one go) finds the edit checked all
+// the same: Register reads what the check put back.
+TEST_F(HostWindowTest, RegisterRightAfterLeavingAnEditComesAfterItsCheck) {
+    bool ran = false;
+    int16_t shown = -1;  // the zoom the page showed before the user typed
+    WhenModal([&] {
+        ParameterDialogWidget* d = OpenDialog();
+        ASSERT_NE(d, nullptr);
+        QApplication::setActiveWindow(d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        ran = true;
+        PageWidget& page = *d->Page(0);
+        shown = PreviewPage().ZoomPercent;
+        page.Enable(kZoomPercentEdit, true);
+        page.SetText(kZoomPercentEdit, "9");
+        page.Control(kZoomPercentEdit)->setFocus(Qt::TabFocusReason);
+        QWidget* registerButton = d->DialogControls().Control(kRegisterButton);
+        registerButton->setFocus(Qt::MouseFocusReason);
+        qobject_cast<QPushButton*>(registerButton)->click();
+        if (OpenDialog() == d) {
+            ADD_FAILURE() << "Register left the dialog open: " << boxes.LastText();
+            d->reject();
+        }
+    });
+    EXPECT_EQ(Style("S", "R"), 1);
+    EXPECT_TRUE(ran);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, kZoomRangeText);
+    EXPECT_NE(shown, 9);
+    EXPECT_EQ(PreviewPage().ZoomPercent, shown);
+}
+
 }  // namespace
