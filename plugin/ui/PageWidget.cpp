@@ -391,9 +391,14 @@ void PageWidget::Notify(int id, Notification what) {
     // What the user does next comes after the edit they left has been
     // checked, as it would had the check run inside the move: Register
     // reads what the check put back.
+    // The check's box may outlive this page, as any box may.
     if (what == Notification::Clicked || what == Notification::SelChange ||
         what == Notification::SelEndOk) {
+        const QPointer<PageWidget> self(this);
         TellLeaves(g_leaveSerial);
+        if (!self) {
+            return;
+        }
     }
     if (id >= 0 && m_notify) {
         m_notify(id, what);
