@@ -349,6 +349,8 @@ TEST_F(HostWindowTest, AHostThatDeletesEveryWindowEndsTheDialogAsACancel) {
         {"the file chooser", "D", 0, kDosBrowse, false, "QFileDialog"},
         {"the folder browser", "R", 0, kOutputFolderBrowse, true, "QFileDialog"},
         {"the box of a check on leaving", "R", kZoomPercentEdit, 0, false, "QMessageBox", true},
+        {"the box of a check told before Register", "R", kZoomPercentEdit, kRegisterButton, false,
+         "QMessageBox", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -379,6 +381,15 @@ TEST_F(HostWindowTest, AHostThatDeletesEveryWindowEndsTheDialogAsACancel) {
                 ASSERT_TRUE(QTest::qWaitForWindowActive(d));
                 QWidget* field = d->Page(0)->Control(c.spoil);
                 field->setFocus(Qt::TabFocusReason);
+                if (c.press != 0) {
+                    // Straight to the button, before the loop has told the
+                    // page of the field left.
+                    QWidget* button = d->DialogControls().Control(c.press);
+                    button->setFocus(Qt::MouseFocusReason);
+                    WhenModal(deleteAll);
+                    Press(button);
+                    return;
+                }
                 QTest::keyClick(field, Qt::Key_Tab);
                 // The check of the field left runs once the move is over,
                 // and its box is up when the host strikes.
