@@ -336,20 +336,21 @@ TEST_F(HostWindowTest, AHostThatDeletesEveryWindowEndsTheDialogAsACancel) {
     struct Case {
         const char* name;
         const char* pages;
-        int spoil;           // a field of the first page given a number it refuses, or 0
-        int press;           // a button of the first page, Register of the dialog's, or 0
-        bool dropped;        // the user dropped the printer list and closed it before
+        int spoil;    // a field of the first page given a number it refuses, or 0
+        int press;    // a button of the first page, Register of the dialog's, or 0
+        int dropped;  // the user dropped the printer list: 1 and closed it before, 2 still open
         const char* window;  // the class of the window running when it happens
         bool leave = false;  // the user leaves the spoilt field for the next one
     };
     const Case cases[] = {
         {"the dialog", "W", 0, 0, false, "lanvex::ui::ParameterDialogWidget"},
-        {"the dialog, a list dropped", "W", 0, 0, true, "lanvex::ui::ParameterDialogWidget"},
-        {"its warning box", "W", kWinPitchNum, kRegisterButton, false, "QMessageBox"},
-        {"the file chooser", "D", 0, kDosBrowse, false, "QFileDialog"},
-        {"the folder browser", "R", 0, kOutputFolderBrowse, true, "QFileDialog"},
-        {"the box of a check on leaving", "R", kZoomPercentEdit, 0, false, "QMessageBox", true},
-        {"the box of a check told before Register", "R", kZoomPercentEdit, kRegisterButton, false,
+        {"the dialog, a list dropped", "W", 0, 0, 1, "lanvex::ui::ParameterDialogWidget"},
+        {"the dialog, a list open", "W", 0, 0, 2, "lanvex::ui::ParameterDialogWidget"},
+        {"its warning box", "W", kWinPitchNum, kRegisterButton, 0, "QMessageBox"},
+        {"the file chooser", "D", 0, kDosBrowse, 0, "QFileDialog"},
+        {"the folder browser", "R", 0, kOutputFolderBrowse, 1, "QFileDialog"},
+        {"the box of a check on leaving", "R", kZoomPercentEdit, 0, 0, "QMessageBox", true},
+        {"the box of a check told before Register", "R", kZoomPercentEdit, kRegisterButton, 0,
          "QMessageBox", true},
     };
     for (const Case& c : cases) {
@@ -364,11 +365,13 @@ TEST_F(HostWindowTest, AHostThatDeletesEveryWindowEndsTheDialogAsACancel) {
                 d->Page(0)->Enable(c.spoil, true);
                 d->Page(0)->SetText(c.spoil, "1a");
             }
-            if (c.dropped) {
+            if (c.dropped != 0) {
                 auto* list = qobject_cast<QComboBox*>(d->DialogControls().Control(kPrinterList));
                 ASSERT_NE(list, nullptr);
                 list->showPopup();
-                list->hidePopup();
+                if (c.dropped == 1) {
+                    list->hidePopup();
+                }
             }
             const auto deleteAll = [&seen] {
                 QWidget* running = QApplication::activeModalWidget();
