@@ -253,13 +253,28 @@ DropDownList::DropDownList(bool ownerDrawn, QWidget* parent)
     : QComboBox(parent), m_ownerDrawn(ownerDrawn) {
     setEditable(false);
     if (ownerDrawn) {
-        setItemDelegate(new OwnerDrawnRows(this));  // which makes the dropped list
-        TuckPopup();
+        setItemDelegate(new OwnerDrawnRows(this));
+    }
+    view();  // which makes the dropped list
+    TuckPopup();
+}
+
+DropDownList::~DropDownList() {
+    // A dropped list that is shown is a window of no one's: whoever took
+    // every window down may delete it yet, and a deletion posted now is
+    // dropped with it then.
+    if (m_popup && !m_tucked) {
+        m_popup->removeEventFilter(this);
+        m_popup->hide();
+        m_popup->deleteLater();
     }
 }
 
-// The dropped list's frame, a window that Qt makes as this list's child, is
-// made a hidden child widget while it is not shown.
+// The dropped list's frame is a window that Qt makes as this list's child.
+// A host may delete every top-level window it finds, and a window that is
+// also a child of the dialog would be freed twice, once with the dialog. So
+// the frame is a hidden child widget while it is not shown, and a window of
+// no one's while it is: each is freed once, whatever the order.
 void DropDownList::TuckPopup() {
     if (m_popup.isNull()) {
         for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -272,7 +287,7 @@ void DropDownList::TuckPopup() {
         }
     }
     if (m_popup && !m_tucked && !m_popup->isVisible()) {
-        m_popup->setWindowFlags(Qt::Widget);
+        m_popup->setParent(this, Qt::Widget);
         m_popup->hide();
         m_tucked = true;
     }
@@ -280,7 +295,10 @@ void DropDownList::TuckPopup() {
 
 void DropDownList::showPopup() {
     if (m_popup && m_tucked) {
-        m_popup->setWindowFlags(m_popupFlags);
+        // Away from the list, it keeps the list's look.
+        m_popup->setParent(nullptr, m_popupFlags);
+        m_popup->setFont(font());
+        m_popup->setPalette(palette());
         m_tucked = false;
     }
     QComboBox::showPopup();
@@ -289,14 +307,12 @@ void DropDownList::showPopup() {
     }
 }
 
-void DropDownList::hidePopup() {
-    QComboBox::hidePopup();
-    TuckPopup();
-}
-
 bool DropDownList::eventFilter(QObject* watched, QEvent* event) {
-    // The dropped list also closes without hidePopup (a click elsewhere);
-    // it is tucked away once its hiding is done.
+    // However the dropped list closes (a choice, a click elsewhere, its
+    // window going), it is tucked away from the event loop once its hiding
+    // is done, never at once: a list closed as its dialog is deleted would
+    // come back as a child of that dialog, which is freed with it, while a
+    // host that deletes every window still holds it as a window of its own.
     if (watched == m_popup && event->type() == QEvent::Hide && !m_tucked) {
         QMetaObject::invokeMethod(this, &DropDownList::TuckPopup, Qt::QueuedConnection);
     }

@@ -108,12 +108,12 @@ class DropDownList final : public QComboBox {
     Q_OBJECT
 public:
     DropDownList(bool ownerDrawn, QWidget* parent);
+    ~DropDownList() override;
     bool OwnerDrawn() const { return m_ownerDrawn; }
     // An owner-drawn list's selection field is as high as its items.
     QSize sizeHint() const override;
 
     void showPopup() override;
-    void hidePopup() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -125,7 +125,7 @@ private:
     bool m_ownerDrawn;
     QPointer<QWidget> m_popup;     // the dropped list's frame, once Qt has made it
     Qt::WindowFlags m_popupFlags;  // its flags as a window
-    bool m_tucked = false;         // it is a hidden child widget now
+    bool m_tucked = false;         // it is a hidden child widget now, else a window of its own
 };
 
 // Up and down arrows beside a buddy edit. An arrow steps the number in the

@@ -383,11 +383,13 @@ TEST_F(PageWidgetTest, ADroppedListIsAWindowOnlyWhileItIsShown) {
         ASSERT_NE(popup, page.window());
         EXPECT_TRUE(popup->isVisible());
         EXPECT_TRUE(aWindow());
-        // Chosen from the dropped list: it closes and is a window no more.
+        // Chosen from the dropped list: it closes and, once the event loop
+        // has run, is a window no more.
         QTest::keyClick(list->view(), Qt::Key_Down);
         QTest::keyClick(list->view(), Qt::Key_Return);
         EXPECT_EQ(page.Selection(id), 1);
         EXPECT_FALSE(popup->isVisible());
+        QApplication::processEvents();
         EXPECT_FALSE(aWindow());
         // Dropped again and closed as a click elsewhere closes it.
         list->showPopup();
