@@ -65,25 +65,29 @@ std::string JobName(const std::string& title) {
 PrintOutcome SendDocument(ServiceSession& session, const ServiceQueue& queue,
                           const std::string& title, std::string_view pdf) {
     const std::string& printer = queue.name();
-    ipp_t* response = session.Request(PrintRequest(queue, title), "/", pdf);
-    if (response == nullptr) {
-        // No answer in time is the service's failure; a refusal at the
-        // connection's level (forbidden, too large ...) is the printer's.
+    const std::optional<IppMessage> response =
+        session.Request(PrintRequest(queue, title), "/", pdf);
+    if (!response) {
+        // No whole answer in time, or a server error, is the service's
+        // failure; a refusal at the connection's level (forbidden, too
+        // large ...) is the printer's.
         if (session.failed()) {
             return Outcome(PrintFailure::NoService, printer);
         }
         return Outcome(PrintFailure::Refused, printer, StatusText(session.status(), nullptr));
     }
-    const ipp_status_t status = ippGetStatusCode(response);
+    const auto status = static_cast<ipp_status_t>(response->status);
     PrintOutcome out = Outcome(PrintFailure::None, printer);
     if (status > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        ipp_attribute_t* message = ippFindAttribute(response, "status-message", IPP_TAG_TEXT);
+        const IppAttribute* message = response->Find("status-message");
         out.failure = PrintFailure::Refused;
-        out.status = StatusText(status, message ? ippGetString(message, 0, nullptr) : nullptr);
-    } else if (ipp_attribute_t* job = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER)) {
-        out.job = ippGetInteger(job, 0);
+        out.status = StatusText(status, message && message->tag == ipp_tag::kText
+                                            ? message->values.front().c_str()
+                                            : nullptr);
+    } else if (const IppAttribute* job = response->Find("job-id");
+               job && job->tag == ipp_tag::kInteger) {
+        out.job = job->Integer();
     }
-    ippDelete(response);
     return out;
 }
 

@@ -1,8 +1,10 @@
 #include "platform/cups/ServiceSession.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <strings.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -19,9 +21,8 @@ namespace {
 using std::chrono::duration_cast;
 using std::chrono::milliseconds;
 
-// How long one wait on the connection lasts before the deadline is looked
-// at again: the most a request can overrun its budget by.
-constexpr double kWaitSlice = 0.1;  // seconds
+// The longest single wait, in milliseconds: poll() takes an int.
+constexpr long long kLongestWait = 1 << 30;
 
 // The largest IPP answer read. A listing of a few thousand queues with what
 // the kit asks of each stays well below; a server that sends more is broken
@@ -54,14 +55,14 @@ bool IsDescription(const char* name) {
     return false;
 }
 
-bool IsOptionValue(ipp_tag_t tag) {
+bool IsOptionValue(int tag) {
     switch (tag) {
-        case IPP_TAG_BOOLEAN:
-        case IPP_TAG_ENUM:
-        case IPP_TAG_INTEGER:
-        case IPP_TAG_KEYWORD:
-        case IPP_TAG_NAME:
-        case IPP_TAG_RANGE:
+        case ipp_tag::kBoolean:
+        case ipp_tag::kEnum:
+        case ipp_tag::kInteger:
+        case ipp_tag::kKeyword:
+        case ipp_tag::kName:
+        case ipp_tag::kRange:
             return true;
         default:
             return false;
@@ -71,58 +72,53 @@ bool IsOptionValue(ipp_tag_t tag) {
 // An attribute's values as the option text libcups gives a destination:
 // numbers (enums too) in decimal, ranges as "lower-upper", values joined by
 // commas.
-std::string OptionText(ipp_attribute_t* attr) {
+std::string OptionText(const IppAttribute& attr) {
     std::string text;
-    const int count = ippGetCount(attr);
-    for (int i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < attr.values.size(); ++i) {
         if (i > 0) {
             text += ',';
         }
-        switch (ippGetValueTag(attr)) {
-            case IPP_TAG_INTEGER:
-            case IPP_TAG_ENUM:
-                text += std::to_string(ippGetInteger(attr, i));
+        switch (attr.tag) {
+            case ipp_tag::kInteger:
+            case ipp_tag::kEnum:
+                text += std::to_string(attr.Integer(i));
                 break;
-            case IPP_TAG_BOOLEAN:
-                text += ippGetBoolean(attr, i) ? "true" : "false";
+            case ipp_tag::kBoolean:
+                text += attr.Integer(i) ? "true" : "false";
                 break;
-            case IPP_TAG_RANGE: {
-                int upper = 0;
-                const int lower = ippGetRange(attr, i, &upper);
+            case ipp_tag::kRange: {
+                const auto [lower, upper] = attr.Range(i);
                 text += std::to_string(lower) + '-' + std::to_string(upper);
                 break;
             }
-            default: {
-                const char* value = ippGetString(attr, i, nullptr);
-                text += value ? value : "";
+            default:
+                if (attr.IsText()) {
+                    // A text is a C string to the library's options.
+                    text += attr.values[i].substr(0, attr.values[i].find('\0'));
+                }
                 break;
-            }
         }
     }
     return text;
 }
 
-std::vector<std::string> Keywords(ipp_attribute_t* attr) {
+std::vector<std::string> Keywords(const IppAttribute& attr) {
     std::vector<std::string> values;
-    const ipp_tag_t tag = ippGetValueTag(attr);
-    if (tag != IPP_TAG_KEYWORD && tag != IPP_TAG_NAME) {
+    if (attr.tag != ipp_tag::kKeyword && attr.tag != ipp_tag::kName) {
         return values;
     }
-    const int count = ippGetCount(attr);
-    for (int i = 0; i < count; ++i) {
-        if (const char* value = ippGetString(attr, i, nullptr)) {
-            values.emplace_back(value);
-        }
+    for (const std::string& value : attr.values) {
+        values.push_back(value.substr(0, value.find('\0')));
     }
     return values;
 }
 
-std::optional<int> UpperBound(ipp_attribute_t* attr) {
+std::optional<int> UpperBound(const IppAttribute& attr) {
     int upper = 0;
-    if (ippGetValueTag(attr) == IPP_TAG_RANGE) {
-        ippGetRange(attr, 0, &upper);
-    } else if (ippGetValueTag(attr) == IPP_TAG_INTEGER) {
-        upper = ippGetInteger(attr, 0);
+    if (attr.tag == ipp_tag::kRange) {
+        upper = attr.Range(0).second;
+    } else if (attr.tag == ipp_tag::kInteger) {
+        upper = attr.Integer(0);
     }
     return upper > 0 ? std::optional<int>(upper) : std::nullopt;
 }
@@ -130,33 +126,35 @@ std::optional<int> UpperBound(ipp_attribute_t* attr) {
 // Adds one printer attribute to `queue`: what it supports, a description
 // under its name, a job default ("copies-default") under the option's name
 // ("copies").
-void AddAttribute(ServiceQueue& queue, ipp_attribute_t* attr) {
-    const char* name = ippGetName(attr);
-    if (name == nullptr || std::strcmp(name, "printer-name") == 0) {
-        return;
-    }
-    if (std::strcmp(name, "media-supported") == 0) {
+void AddAttribute(ServiceQueue& queue, const IppAttribute& attr) {
+    const std::string& name = attr.name;
+    if (name == "media-supported") {
         queue.support().media = Keywords(attr);
         return;
     }
-    if (std::strcmp(name, "media-source-supported") == 0) {
+    if (name == "media-source-supported") {
         queue.support().sources = Keywords(attr);
         return;
     }
-    if (std::strcmp(name, "copies-supported") == 0) {
+    if (name == "copies-supported") {
         queue.support().copiesLimit = UpperBound(attr);
         return;
     }
-    if (IsDescription(name)) {
-        queue.AddOption(name, OptionText(attr).c_str());
+    if (name.find('\0') != std::string::npos) {
         return;
     }
-    const char* suffix = std::strstr(name, "-default");
-    if (suffix == nullptr || suffix[8] != '\0' || !IsOptionValue(ippGetValueTag(attr)) ||
-        std::strncmp(name, "notify-", 7) == 0 || std::strncmp(name, "print-quality-", 14) == 0) {
+    if (IsDescription(name.c_str())) {
+        queue.AddOption(name.c_str(), OptionText(attr).c_str());
         return;
     }
-    const std::string option(name, suffix);
+    constexpr std::string_view kDefault = "-default";
+    if (name.size() <= kDefault.size() ||
+        name.compare(name.size() - kDefault.size(), kDefault.size(), kDefault) != 0 ||
+        !IsOptionValue(attr.tag) || name.rfind("notify-", 0) == 0 ||
+        name.rfind("print-quality-", 0) == 0) {
+        return;
+    }
+    const std::string option = name.substr(0, name.size() - kDefault.size());
     queue.AddOption(option.c_str(), OptionText(attr).c_str());
 }
 
@@ -253,6 +251,42 @@ std::optional<std::string> LpoptionsFileDefault(const std::string& path) {
     return LpoptionsDefault(text.str());
 }
 
+// The request's IPP message as it goes on the wire.
+bool IppBytes(ipp_t* request, std::string& out) {
+    ippSetState(request, IPP_STATE_IDLE);
+    const auto write = [](void* context, ipp_uchar_t* buffer, size_t bytes) -> ssize_t {
+        static_cast<std::string*>(context)->append(reinterpret_cast<const char*>(buffer), bytes);
+        return static_cast<ssize_t>(bytes);
+    };
+    for (;;) {
+        const ipp_state_t state = ippWriteIO(&out, write, 1, nullptr, request);
+        if (state == IPP_STATE_DATA) {
+            return true;
+        }
+        if (state == IPP_STATE_ERROR) {
+            return false;
+        }
+    }
+}
+
+// A path as a request line carries it: bytes the line cannot hold as they
+// are in %XX form, as the service's own clients write it.
+std::string RequestPath(const char* resource) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string path;
+    for (const char* c = resource; *c != '\0'; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (byte <= ' ' || byte >= 127) {
+            path += '%';
+            path += kHex[byte >> 4];
+            path += kHex[byte & 15];
+        } else {
+            path += *c;
+        }
+    }
+    return path;
+}
+
 }  // namespace
 
 ServiceSession::ServiceSession() {
@@ -292,18 +326,44 @@ void ServiceSession::EndWait() {
     }
 }
 
-bool ServiceSession::Connect() {
+int ServiceSession::MillisecondsLeft() const {
     const auto left = duration_cast<milliseconds>(m_deadline - Clock::now()).count();
+    return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, kLongestWait));
+}
+
+bool ServiceSession::Connect() {
+    const int left = MillisecondsLeft();
     if (left <= 0) {
         return false;
     }
-    m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                          static_cast<int>(left), nullptr);
+    // The connection's bytes are ours to read, which an encrypted one's
+    // are not. A local socket needs no encryption; a server that the
+    // client configuration wants encrypted is not spoken to in the clear.
+    const char* server = cupsServer();
+    if (server[0] != '/' && (cupsEncryption() == HTTP_ENCRYPTION_REQUIRED ||
+                             cupsEncryption() == HTTP_ENCRYPTION_ALWAYS)) {
+        return false;
+    }
+    m_http = httpConnect2(server, ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, left,
+                          nullptr);
     if (m_http == nullptr) {
         return false;
     }
-    httpSetTimeout(m_http, kWaitSlice, &ServiceSession::KeepWaiting, this);
-    return true;
+    m_fd = httpGetFd(m_http);
+    // What the service's own clients send: "localhost" over a local
+    // socket, the server's name and port otherwise.
+    // (The client configuration's port is already apart from the name.)
+    const std::string name(server);
+    if (name[0] == '/') {
+        m_host = "localhost";
+    } else if (name[0] != '[' && name.find(':') != std::string::npos) {
+        m_host = '[' + name + "]:" + std::to_string(ippPort());
+    } else {
+        m_host = name + ':' + std::to_string(ippPort());
+    }
+    m_reusable = m_fd >= 0;
+    m_used = false;
+    return m_reusable;
 }
 
 void ServiceSession::Drop() {
@@ -311,6 +371,8 @@ void ServiceSession::Drop() {
         httpClose(m_http);
         m_http = nullptr;
     }
+    m_fd = -1;
+    m_reusable = false;
 }
 
 void ServiceSession::Fail() {
@@ -320,11 +382,18 @@ void ServiceSession::Fail() {
     Drop();
 }
 
-// A connection can take the next request when its last answer was read to
-// its end, the server neither asked to close it nor answered with a
-// failure (the library would connect again on its own, without our
-// deadline), and it has not closed it since (an idle connection is closed
-// by the server after a while).
+// A request's line and the fields every request carries; the caller adds
+// its own and the blank line. Nothing is asked in a coding that would have
+// to be undone.
+std::string ServiceSession::Head(const char* method, const char* resource) const {
+    return std::string(method) + ' ' + RequestPath(resource) + " HTTP/1.1\r\nHost: " + m_host +
+           "\r\nAccept-Encoding: identity\r\n";
+}
+
+// A connection can take the next request when its last answer was read
+// whole and to its last byte, the server did not ask to close it, and it
+// has sent nothing since nor closed it (an idle connection is closed by
+// the server after a while).
 bool ServiceSession::Ready() {
     if (m_forCall) {
         m_failed = false;
@@ -333,14 +402,10 @@ bool ServiceSession::Ready() {
         return false;
     }
     if (m_http) {
-        const int fd = httpGetFd(m_http);
-        const http_status_t last = httpGetStatus(m_http);
-        bool usable = fd >= 0 && httpGetState(m_http) == HTTP_STATE_WAITING &&
-                      last != HTTP_STATUS_ERROR && last < HTTP_STATUS_BAD_REQUEST &&
-                      strcasecmp(httpGetField(m_http, HTTP_FIELD_CONNECTION), "close") != 0;
+        bool usable = m_reusable;
         if (usable) {
             char byte;
-            const ssize_t n = ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+            const ssize_t n = ::recv(m_fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
             usable = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
         }
         if (!usable) {
@@ -350,125 +415,138 @@ bool ServiceSession::Ready() {
     return m_http != nullptr || Connect();
 }
 
-int ServiceSession::KeepWaiting(http_t*, void* session) {
-    auto* self = static_cast<ServiceSession*>(session);
-    if (self->TimeLeft()) {
-        return 1;
-    }
-    self->m_failed = true;
-    return 0;
-}
-
-ServiceSession::Sent ServiceSession::SendPost(ipp_t* request, const char* resource,
-                                              std::string_view document) {
-    httpClearFields(m_http);
-    // No "Expect: 100-continue": the library would wait a second for it.
-    httpSetExpect(m_http, static_cast<http_status_t>(0));
-    httpSetField(m_http, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
-    httpSetLength(m_http, ippLength(request) + document.size());
-    if (httpPost(m_http, resource) != 0) {
-        return Sent::NotSent;
-    }
-    ippSetState(request, IPP_STATE_IDLE);
-    for (;;) {
-        const ipp_state_t state = ippWrite(m_http, request);
-        if (state == IPP_STATE_DATA) {
-            break;
+ServiceSession::Sent ServiceSession::Send(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const int left = MillisecondsLeft();
+        if (left <= 0) {
+            return Sent::TimedOut;
         }
-        if (state == IPP_STATE_ERROR) {
+        pollfd ready{m_fd, POLLOUT, 0};
+        const int polled = ::poll(&ready, 1, left);
+        if (polled < 0 && errno != EINTR) {
             return Sent::Broken;
         }
-    }
-    // The connection's writes wait within the deadline too.
-    if (!document.empty() && httpWrite2(m_http, document.data(), document.size()) < 0) {
-        return Sent::Broken;
-    }
-    return httpFlushWrite(m_http) < 0 || m_failed ? Sent::Broken : Sent::Yes;
-}
-
-ServiceSession::Sent ServiceSession::SendGet(const std::string& resource) {
-    httpClearFields(m_http);
-    return httpGet(m_http, resource.c_str()) != 0 ? Sent::NotSent : Sent::Yes;
-}
-
-http_status_t ServiceSession::AwaitStatus() {
-    http_status_t status;
-    do {
-        status = httpUpdate(m_http);
-    } while (status == HTTP_STATUS_CONTINUE && !m_failed);
-    return m_failed ? HTTP_STATUS_ERROR : status;
-}
-
-ssize_t ServiceSession::ReadAnswer(void* session, ipp_uchar_t* buffer, size_t wanted) {
-    auto* self = static_cast<ServiceSession*>(session);
-    size_t got = 0;
-    while (got < wanted) {
-        if (!self->TimeLeft() || self->m_answerBytes + (wanted - got) > kAnswerLimit) {
-            self->m_failed = true;
-            return -1;
+        if (polled <= 0) {
+            continue;
         }
-        const ssize_t n =
-            httpRead2(self->m_http, reinterpret_cast<char*>(buffer) + got, wanted - got);
-        if (n <= 0) {
-            return -1;
+        const ssize_t n = ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) {
+                continue;
+            }
+            return Sent::Broken;
         }
-        got += static_cast<size_t>(n);
-        self->m_answerBytes += static_cast<size_t>(n);
+        bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    return static_cast<ssize_t>(got);
+    return Sent::Yes;
 }
 
-ipp_t* ServiceSession::Request(ipp_t* request, const char* resource) {
+// Reads the answer until it is whole, broken or cut short, or the deadline
+// passes; nothing past its end is read. True when it came whole.
+bool ServiceSession::Receive(HttpAnswer& answer) {
+    char buffer[16384];
+    while (answer.state() == HttpAnswer::State::Reading) {
+        const int left = MillisecondsLeft();
+        if (left <= 0) {
+            return false;
+        }
+        pollfd ready{m_fd, POLLIN, 0};
+        const int polled = ::poll(&ready, 1, left);
+        if (polled < 0 && errno != EINTR) {
+            return false;
+        }
+        if (polled <= 0) {
+            continue;
+        }
+        const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (n == 0) {
+            answer.TakeClose();
+            m_reusable = false;
+            break;
+        }
+        const auto got = static_cast<std::size_t>(n);
+        if (answer.Take(std::string_view(buffer, got)) < got) {
+            // Whatever follows a whole answer is no answer to anything.
+            m_reusable = false;
+        }
+    }
+    if (answer.state() != HttpAnswer::State::Whole) {
+        return false;
+    }
+    m_reusable = m_reusable && answer.reusable();
+    return true;
+}
+
+// Sends `request` and reads its answer. A request that could not be sent
+// on a connection that had served before (the server closed it meanwhile)
+// goes once more on a new one.
+bool ServiceSession::Exchange(const std::string& request, HttpAnswer& answer) {
+    Sent sent = Send(request);
+    if (sent == Sent::Broken && m_used) {
+        Drop();
+        sent = Connect() ? Send(request) : Sent::Broken;
+    }
+    m_used = true;
+    return sent == Sent::Yes && Receive(answer);
+}
+
+// An answer other than 200: a server error is the service's failure; any
+// other refusal is an answer, after which the connection, whose body was
+// not read, is closed.
+void ServiceSession::Refused(int httpStatus) {
+    if (httpStatus >= 500) {
+        Fail();
+        return;
+    }
+    Drop();
+    m_status = StatusOfRefusal(static_cast<http_status_t>(httpStatus));
+}
+
+std::optional<IppMessage> ServiceSession::Request(ipp_t* request, const char* resource) {
     return Request(request, resource, {});
 }
 
-ipp_t* ServiceSession::Request(ipp_t* request, const char* resource, std::string_view document) {
+std::optional<IppMessage> ServiceSession::Request(ipp_t* request, const char* resource,
+                                                  std::string_view document) {
     const Wait wait(*this);
     if (!Ready()) {
         ippDelete(request);
         Fail();
-        return nullptr;
+        return std::nullopt;
     }
-    // A request the server did not take on a connection it closed meanwhile
-    // goes once more on a new one.
-    Sent sent = SendPost(request, resource, document);
-    if (sent == Sent::NotSent && !m_failed) {
-        Drop();
-        sent = Connect() ? SendPost(request, resource, document) : Sent::NotSent;
-    }
+    std::string message;
+    const bool coded = IppBytes(request, message);
     ippDelete(request);
-    if (sent != Sent::Yes) {
+    if (!coded) {
         Fail();
-        return nullptr;
+        return std::nullopt;
     }
-    const http_status_t status = AwaitStatus();
-    if (status == HTTP_STATUS_ERROR) {
+    message.append(document);
+    std::string head = Head("POST", resource);
+    head += "Content-Type: application/ipp\r\nContent-Length: ";
+    head += std::to_string(message.size());
+    head += "\r\n\r\n";
+    HttpAnswer answer(kAnswerLimit);
+    if (!Exchange(head + message, answer)) {
         Fail();
-        return nullptr;
+        return std::nullopt;
     }
-    if (status != HTTP_STATUS_OK) {
-        httpFlush(m_http);
-        m_status = StatusOfRefusal(status);
-        return nullptr;
+    if (answer.status() != 200) {
+        Refused(answer.status());
+        return std::nullopt;
     }
-    ipp_t* response = ippNew();
-    m_answerBytes = 0;
-    for (;;) {
-        const ipp_state_t state =
-            ippReadIO(this, &ServiceSession::ReadAnswer, 1, nullptr, response);
-        if (state == IPP_STATE_DATA) {
-            break;
-        }
-        if (state == IPP_STATE_ERROR) {
-            ippDelete(response);
-            Fail();
-            return nullptr;
-        }
+    std::optional<IppMessage> response = ReadIppMessage(answer.body());
+    if (!response) {
+        Fail();
+        return std::nullopt;
     }
-    // Nothing is expected after the answer; whatever is left is dropped
-    // with the connection.
-    httpFlush(m_http);
-    m_status = ippGetStatusCode(response);
+    m_status = static_cast<ipp_status_t>(response->status);
     return response;
 }
 
@@ -480,67 +558,47 @@ ServiceSession::Fetched ServiceSession::Get(const std::string& resource, std::si
         Fail();
         return Fetched::Failed;
     }
-    // The library writes the path in %XX form where a URI needs it.
-    Sent sent = SendGet(resource);
-    if (sent == Sent::NotSent && !m_failed) {
-        Drop();
-        sent = Connect() ? SendGet(resource) : Sent::NotSent;
-    }
-    if (sent != Sent::Yes) {
+    HttpAnswer answer(limit);
+    if (!Exchange(Head("GET", resource.c_str()) + "\r\n", answer)) {
         Fail();
         return Fetched::Failed;
     }
-    const http_status_t status = AwaitStatus();
-    if (status == HTTP_STATUS_ERROR) {
-        Fail();
-        return Fetched::Failed;
-    }
-    if (status != HTTP_STATUS_OK) {
-        httpFlush(m_http);
-        m_status = StatusOfRefusal(status);
-        return status == HTTP_STATUS_NOT_FOUND ? Fetched::NotFound : Fetched::Refused;
-    }
-    char buffer[8192];
-    for (;;) {
-        const ssize_t n = httpRead2(m_http, buffer, sizeof buffer);
-        if (n == 0 && !m_failed) {
-            break;
-        }
-        if (n < 0 || m_failed || body.size() + static_cast<std::size_t>(n) > limit) {
-            body.clear();
-            Fail();
+    if (answer.status() != 200) {
+        Refused(answer.status());
+        if (m_failed) {
             return Fetched::Failed;
         }
-        body.append(buffer, static_cast<std::size_t>(n));
+        return answer.status() == 404 ? Fetched::NotFound : Fetched::Refused;
     }
+    body = answer.TakeBody();
     m_status = IPP_STATUS_OK;
     return Fetched::Got;
 }
 
-ServiceQueue::ServiceQueue(ServiceQueue&& other) noexcept
-    : m_name(std::move(other.m_name)),
-      m_count(other.m_count),
-      m_options(other.m_options),
-      m_support(std::move(other.m_support)) {
-    other.m_count = 0;
-    other.m_options = nullptr;
+bool ServiceQueue::CaseLess::operator()(const std::string& a, const std::string& b) const {
+    return strcasecmp(a.c_str(), b.c_str()) < 0;
 }
 
 void ServiceQueue::AddOption(const char* name, const char* value) {
-    m_count = cupsAddOption(name, value, m_count, &m_options);
+    m_options.insert_or_assign(name, value);
 }
 
 std::string ServiceQueue::Option(const char* name) const {
-    const char* value = cupsGetOption(name, m_count, m_options);
-    return value ? value : "";
+    const auto it = m_options.find(name);
+    return it == m_options.end() ? std::string() : it->second;
 }
 
 cups_dest_t& ServiceQueue::dest() {
+    m_dest_options.clear();
+    m_dest_options.reserve(m_options.size());
+    for (auto& [name, value] : m_options) {
+        m_dest_options.push_back({const_cast<char*>(name.c_str()), value.data()});
+    }
     m_dest.name = m_name.data();
     m_dest.instance = nullptr;
     m_dest.is_default = 0;
-    m_dest.num_options = m_count;
-    m_dest.options = m_options;
+    m_dest.num_options = static_cast<int>(m_dest_options.size());
+    m_dest.options = m_dest_options.data();
     return m_dest;
 }
 
@@ -561,9 +619,9 @@ std::optional<std::vector<ServiceQueue>> FetchQueues(ServiceSession& session,
                          ippPort(), "/printers/%s", name.c_str());
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     }
-    ipp_t* response = session.Request(request);
+    const std::optional<IppMessage> response = session.Request(request);
     std::vector<ServiceQueue> queues;
-    if (response == nullptr) {
+    if (!response) {
         if (session.status() == IPP_STATUS_ERROR_NOT_FOUND && !name.empty()) {
             return queues;
         }
@@ -571,37 +629,33 @@ std::optional<std::vector<ServiceQueue>> FetchQueues(ServiceSession& session,
     }
     const ipp_status_t status = session.status();
     if (status == IPP_STATUS_ERROR_NOT_FOUND) {
-        ippDelete(response);
         return queues;
     }
     if (status > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        ippDelete(response);
         return std::nullopt;
     }
     // Each queue is one printer group; its name may come anywhere in it.
-    ipp_attribute_t* attr = ippFirstAttribute(response);
-    while (attr != nullptr) {
-        while (attr != nullptr && ippGetGroupTag(attr) != IPP_TAG_PRINTER) {
-            attr = ippNextAttribute(response);
-        }
-        if (attr == nullptr) {
-            break;
+    const std::vector<IppAttribute>& attrs = response->attributes;
+    std::size_t at = 0;
+    while (at < attrs.size()) {
+        if (attrs[at].group != ipp_tag::kPrinterGroup) {
+            ++at;
+            continue;
         }
         ServiceQueue queue{std::string()};
         std::string queueName;
-        for (; attr != nullptr && ippGetGroupTag(attr) == IPP_TAG_PRINTER;
-             attr = ippNextAttribute(response)) {
+        const std::size_t group = attrs[at].groupNumber;
+        for (; at < attrs.size() && attrs[at].groupNumber == group; ++at) {
             if (!wait.TimeLeft()) {
                 // An answer too long to go through within the budget is
                 // no answer.
-                ippDelete(response);
                 return std::nullopt;
             }
-            const char* attrName = ippGetName(attr);
-            if (attrName && std::strcmp(attrName, "printer-name") == 0 &&
-                ippGetValueTag(attr) == IPP_TAG_NAME) {
-                const char* text = ippGetString(attr, 0, nullptr);
-                queueName = text ? text : "";
+            const IppAttribute& attr = attrs[at];
+            if (attr.name == "printer-name") {
+                if (attr.tag == ipp_tag::kName) {
+                    queueName = attr.values.front().substr(0, attr.values.front().find('\0'));
+                }
             } else {
                 AddAttribute(queue, attr);
             }
@@ -611,7 +665,6 @@ std::optional<std::vector<ServiceQueue>> FetchQueues(ServiceSession& session,
             queues.push_back(std::move(queue));
         }
     }
-    ippDelete(response);
     return queues;
 }
 
@@ -638,15 +691,24 @@ std::optional<std::string> ServerDefaultName(ServiceSession& session) {
     ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                  cupsUser());
-    ipp_t* response = session.Request(request);
-    if (response == nullptr) {
-        return session.failed() ? std::nullopt : std::optional<std::string>(std::string());
+    const std::optional<IppMessage> response = session.Request(request);
+    if (!response) {
+        // A service that would not tell has not said there is none.
+        return std::nullopt;
     }
-    ipp_attribute_t* attr = ippFindAttribute(response, "printer-name", IPP_TAG_NAME);
-    const char* text = attr ? ippGetString(attr, 0, nullptr) : nullptr;
-    std::string name = text ? text : "";
-    ippDelete(response);
-    return name;
+    // "Not found" is the service's word for no default; any other error
+    // (a server error above all) is no answer.
+    if (response->status > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        if (response->status == IPP_STATUS_ERROR_NOT_FOUND) {
+            return std::string();
+        }
+        return std::nullopt;
+    }
+    const IppAttribute* attr = response->Find("printer-name");
+    if (attr == nullptr || attr->tag != ipp_tag::kName) {
+        return std::string();
+    }
+    return attr->values.front().substr(0, attr->values.front().find('\0'));
 }
 
 std::string DefaultQueueName(ServiceSession& session) {

@@ -1,29 +1,33 @@
 // The conversation with the print service: a connection of its own, and
-// every byte of it read within what the waiting budget (PrintServiceBudget)
-// has left; the queues as the service describes them; the default queue as
-// the service's own clients name it. Internal to the print service's
-// printer system.
+// every byte of it, sent and read, within what the waiting budget
+// (PrintServiceBudget) has left; the queues as the service describes them;
+// the default queue as the service's own clients name it. Internal to the
+// print service's printer system.
 //
-// Every request goes through this connection, never the library's default
-// one: the default connection waits half a minute for a server that does
-// not accept and a minute for one that does not answer, and some library
-// calls fall back to it on their own (a named destination that was not
-// found is looked for again over it), or open a connection of their own
-// that no timeout of ours reaches (the library's PPD fetch, its destination
-// information, which also sleeps between retries of a busy server), so none
-// of those calls is used here. Requests are written and their answers read
-// here, with a cap on the size of an answer, so that a server that streams
-// without end is cut off when the budget is spent.
+// The library only makes the connection and codes the IPP messages. It
+// reads nothing here: its reads look at a deadline only after a quiet spell
+// on the connection, so a server that keeps sending (header lines without
+// end, interim answers without end, a body that never ends or trickles)
+// would hold them past any budget, and its flush reads a body to its end.
+// So requests are written and answers read here (HttpAnswer), the deadline
+// looked at before every wait, with a cap on the size of an answer; at the
+// deadline the connection is closed, never flushed. For the same reason no
+// library call that talks to the service on its own is used (its default
+// connection, its PPD fetch, its destination information).
 #pragma once
 
 #include <cups/cups.h>
 
 #include <chrono>
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/cups/HttpAnswer.h"
+#include "platform/cups/IppMessage.h"
 
 namespace platform::cups {
 
@@ -47,31 +51,30 @@ public:
     ServiceSession(const ServiceSession&) = delete;
     ServiceSession& operator=(const ServiceSession&) = delete;
 
-    // The connection, while it may still be used; nullptr once the service
-    // could not be reached or the budget has run out.
-    http_t* http() const { return m_failed ? nullptr : m_http; }
-
-    // One request on the connection: its response, or nullptr (also when
+    // One request on the connection: its response, or nothing (also when
     // the connection can no longer be used). Takes `request` over.
-    ipp_t* Request(ipp_t* request, const char* resource = "/");
+    std::optional<IppMessage> Request(ipp_t* request, const char* resource = "/");
 
     // The same with `document` (a print job's data) sent after the request,
     // every byte of it within the same deadline.
-    ipp_t* Request(ipp_t* request, const char* resource, std::string_view document);
+    std::optional<IppMessage> Request(ipp_t* request, const char* resource,
+                                      std::string_view document);
 
     // A plain GET of `resource` (a path on the server) on the connection.
     enum class Fetched {
         Got,       // `body` holds the whole answer
         NotFound,  // the service has nothing at that path
-        Refused,   // the service answered with another failure
-        Failed,    // no answer in time, a broken one, or more than `limit` bytes
+        Refused,   // the service refused the request (another client error)
+        Failed,    // no whole answer in time, a broken one, more than
+                   // `limit` bytes, or a server error
     };
     Fetched Get(const std::string& resource, std::size_t limit, std::string& body);
 
-    // True once the last request got no answer in time, or the service could
-    // not be reached (for a session of one query: once any did): a query
-    // then fails as it does when no service runs. A service that answers
-    // with a refusal has not failed.
+    // True once the last request got no whole answer in time (none, one cut
+    // short, a broken or too large one, a server error), or the service
+    // could not be reached (for a session of one query: once any did): a
+    // query then fails as it does when no service runs. A service that
+    // refuses a request (a client error) has not failed.
     bool failed() const { return m_failed; }
 
     // The status of the last request: the service's, or
@@ -98,28 +101,32 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-    static int KeepWaiting(http_t* http, void* session);
-    static ssize_t ReadAnswer(void* session, ipp_uchar_t* buffer, size_t wanted);
     bool TimeLeft() const { return Clock::now() < m_deadline; }
+    int MillisecondsLeft() const;
     void BeginWait();
     void EndWait();
     bool Connect();
     bool Ready();
     void Drop();
     void Fail();
-    enum class Sent { Yes, NotSent, Broken };
-    Sent SendPost(ipp_t* request, const char* resource, std::string_view document);
-    Sent SendGet(const std::string& resource);
-    http_status_t AwaitStatus();
+    enum class Sent { Yes, Broken, TimedOut };
+    Sent Send(std::string_view bytes);
+    bool Receive(HttpAnswer& answer);
+    bool Exchange(const std::string& request, HttpAnswer& answer);
+    void Refused(int httpStatus);
+    std::string Head(const char* method, const char* resource) const;
 
     bool m_forCall = false;
     int m_waits = 0;
     Clock::time_point m_waitStart;
     Clock::time_point m_deadline;
     http_t* m_http = nullptr;
+    int m_fd = -1;
+    std::string m_host;       // what the Host field names
+    bool m_reusable = false;  // the connection may carry the next request
+    bool m_used = false;      // it has carried one
     bool m_failed = false;
     ipp_status_t m_status = IPP_STATUS_OK;
-    std::size_t m_answerBytes = 0;
 };
 
 // What the service says a queue supports, as far as the kit asks.
@@ -136,14 +143,15 @@ struct QueueSupport {
 class ServiceQueue {
 public:
     explicit ServiceQueue(std::string name) : m_name(std::move(name)) {}
-    ~ServiceQueue() { cupsFreeOptions(m_count, m_options); }
-    ServiceQueue(ServiceQueue&& other) noexcept;
+    ServiceQueue(ServiceQueue&& other) noexcept = default;
     ServiceQueue& operator=(ServiceQueue&&) = delete;
     ServiceQueue(const ServiceQueue&) = delete;
     ServiceQueue& operator=(const ServiceQueue&) = delete;
 
     const std::string& name() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
+    // Sets the option (names compared without case), as a later value of
+    // the same option replaces an earlier one for the library.
     void AddOption(const char* name, const char* value);
     // The option's value, or "" when it has none.
     std::string Option(const char* name) const;
@@ -151,14 +159,22 @@ public:
     QueueSupport& support() { return m_support; }
     const QueueSupport& support() const { return m_support; }
 
-    // The queue as a destination for the library's calls; it stays this
-    // object's, and is valid while the object is.
+    // The queue as a destination for the library's calls, its options in
+    // the order the library looks them up in; it stays this object's, and
+    // is valid while the object is and no option is added.
     cups_dest_t& dest();
 
 private:
+    struct CaseLess {
+        bool operator()(const std::string& a, const std::string& b) const;
+    };
     std::string m_name;
-    int m_count = 0;
-    cups_option_t* m_options = nullptr;
+    // Kept here rather than with the library's option calls, which put
+    // every name and value into a shared pool one sorted insertion at a
+    // time: a queue with a great many options would cost the square of
+    // their number.
+    std::map<std::string, std::string, CaseLess> m_options;
+    std::vector<cups_option_t> m_dest_options;
     cups_dest_t m_dest{};
     QueueSupport m_support;
 };
@@ -177,8 +193,8 @@ std::optional<std::vector<ServiceQueue>> FetchQueues(ServiceSession& session,
 // default then holds.
 std::optional<std::string> ClientDefaultName();
 
-// The service's own default queue: its name, "" when it has none, nothing
-// when it did not answer.
+// The service's own default queue: its name, "" when it says it has none,
+// nothing when it did not answer or would not tell.
 std::optional<std::string> ServerDefaultName(ServiceSession& session);
 
 // The name of the default queue as the client sees it: ClientDefaultName,

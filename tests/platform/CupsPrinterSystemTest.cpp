@@ -346,10 +346,14 @@ TEST_F(PrintService, AnAnswerTooLongForTheBudgetIsCutOff) {
     const struct {
         kit_test::FloodServer::Kind kind;
         int count;
+        bool listed;
         const char* what;
     } cases[] = {
-        {kit_test::FloodServer::ManyAttributes, 150000, "one printer with 150,000 job defaults"},
-        {kit_test::FloodServer::Endless, 0, "an answer without end"},
+        // Read and gone through at the cost of its length, not its square.
+        {kit_test::FloodServer::ManyAttributes, 150000, true,
+         "one printer with 150,000 job defaults"},
+        {kit_test::FloodServer::ManyAttributes, 250000, false, "an answer past the size allowed"},
+        {kit_test::FloodServer::Endless, 0, false, "an answer without end"},
     };
     for (const auto& c : cases) {
         kit_test::FloodServer flood(s_scheduler->dir(), c.kind, c.count);
@@ -362,9 +366,13 @@ TEST_F(PrintService, AnAnswerTooLongForTheBudgetIsCutOff) {
             listing = printers.LocalPrinters(2);
             took = std::chrono::steady_clock::now() - start;
         }).join();
-        // As a service that does not answer: far below the limit asserted.
-        EXPECT_FALSE(listing.ok) << c.what;
-        EXPECT_EQ(listing.error, 1282) << c.what;
+        EXPECT_EQ(listing.ok, c.listed) << c.what;
+        if (c.listed) {
+            EXPECT_EQ(listing.printers.size(), 1u) << c.what;
+        } else {
+            // As a service that does not answer: far below the limit asserted.
+            EXPECT_EQ(listing.error, 1282) << c.what;
+        }
         EXPECT_LT(took, std::chrono::seconds(15)) << c.what;
     }
 }
@@ -390,11 +398,9 @@ SentJob SendJob() {
                      cupsUser());
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
                      "application/octet-stream");
-        if (ipp_t* response = session.Request(request, "/printers/Raw", "page\f")) {
-            ipp_attribute_t* id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER);
-            out.id =
-                session.status() <= IPP_STATUS_OK_EVENTS_COMPLETE && id ? ippGetInteger(id, 0) : 0;
-            ippDelete(response);
+        if (const auto response = session.Request(request, "/printers/Raw", "page\f")) {
+            const platform::cups::IppAttribute* id = response->Find("job-id");
+            out.id = session.status() <= IPP_STATUS_OK_EVENTS_COMPLETE && id ? id->Integer() : 0;
         }
         out.failed = session.failed();
         out.took = std::chrono::steady_clock::now() - start;
