@@ -1,0 +1,239 @@
+// The kit against a print service that misbehaves (tests/support/
+// ScriptedServer.h): header lines or interim answers without end, refusals
+// whose body never ends, more after a whole answer, answers trickled at 20
+// bytes a second or cut short. Each case goes through a style call without
+// a dialog, the dialog with the paper page, and the editor's command-line
+// print, and must end within the bound: as where no service runs when an
+// answer the kit needs never came whole, as with a sound service when every
+// answer came whole.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/cups/CupsPrinterSystem.h"
+#include "platform/fakes/FakeMessageBox.h"
+#include "plugin/Procedures.h"
+#include "plugin/pages/ParameterDialog.h"
+#include "tests/plugin/FakeDialogWindow.h"
+#include "tests/plugin/PluginTestSupport.h"
+#include "tests/support/ScriptedServer.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using namespace lanvex;
+using Clock = std::chrono::steady_clock;
+using Fault = kit_test::ScriptedServer::Fault;
+
+// A style with the paper page that leaves its paper, tray, orientation and
+// copies to the printer: the default printer's current settings.
+const char kStyle[] =
+    "[S]\n"
+    "PrintType=W\n"
+    "Device=Y\n"
+    "DirectFlat=Y\n"
+    "Margin=100X100X100X100\n";
+
+// The bound is about four seconds of waiting; what the kit does around it
+// takes little.
+constexpr auto kBound = std::chrono::seconds(5);
+
+// The dialog a procedure opens: Register at once.
+int RegisterAtOnce(PrintParameterBlock& block, std::string_view style) {
+    lanvex_test::FakeDialogWindow window;
+    ParameterDialog dialog(window, block);
+    if (!dialog.Open(PageFlags(), style)) {
+        return window.result.value_or(kDialogNotCreated);
+    }
+    if (!window.result) {
+        dialog.OnCommand(kRegisterButton, Notification::Clicked);
+    }
+    dialog.OnDestroy();
+    return window.result.value_or(kDialogCancelled);
+}
+
+// What one path came to: a procedure's result, the errors it reported and
+// the block it left, or the program's exit status and standard error.
+struct Outcome {
+    int result = -1;
+    std::vector<int> errors;
+    std::string block;
+    std::string error;
+    Clock::duration took{};
+
+    bool operator==(const Outcome& o) const {
+        return result == o.result && errors == o.errors && block == o.block && error == o.error;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Outcome& o) {
+    out << "result " << o.result << ", errors";
+    for (const int e : o.errors) {
+        out << ' ' << e;
+    }
+    return out << ", stderr \"" << o.error << '"';
+}
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (const char c : s) {
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return q + "'";
+}
+
+enum class Path { StyleCall, PaperDialog, CommandLinePrint };
+constexpr Path kPaths[] = {Path::StyleCall, Path::PaperDialog, Path::CommandLinePrint};
+const char* const kPathNames[] = {"a style call", "the dialog with the paper page",
+                                  "the command-line print"};
+
+// What a case should come to.
+enum class Expect {
+    NoService,  // the answers the kit needs never came whole
+    Sound,      // every answer came whole
+    JobOnly,    // only the descriptions failed: the command-line print, which
+                // needs none, prints
+};
+
+struct Case {
+    const char* name;
+    Fault post;  // the IPP requests
+    Fault get;   // the descriptions
+    Expect expect;
+};
+
+const Case kCases[] = {
+    {"EndlessHeaderLines", Fault::EndlessHeaders, Fault::EndlessHeaders, Expect::NoService},
+    {"EndlessContinues", Fault::EndlessContinue, Fault::EndlessContinue, Expect::NoService},
+    {"EndlessRefusalOfAPost", Fault::EndlessRefusal, Fault::None, Expect::NoService},
+    {"EndlessRefusalOfADescription", Fault::None, Fault::EndlessRefusal, Expect::JobOnly},
+    {"MoreAfterAWholeAnswer", Fault::EndlessAfter, Fault::EndlessAfter, Expect::Sound},
+    {"TrickledDescription", Fault::None, Fault::Trickle, Expect::JobOnly},
+    {"TrickledListing", Fault::Trickle, Fault::None, Expect::NoService},
+    {"DescriptionCutUnderItsLength", Fault::None, Fault::CutShort, Expect::JobOnly},
+    {"DescriptionCutInsideAChunk", Fault::None, Fault::CutInChunk, Expect::JobOnly},
+};
+
+class MisbehavingService : public ::testing::TestWithParam<Case>, public lanvex_test::PluginTest {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(folder.File("root"));
+        std::filesystem::create_directories(folder.File("home"));
+        style = folder.File("style.ini");
+        kit_test::WriteFile(style, kStyle);
+        glyphs = folder.File("glyphs.dat");
+        kit_test::WriteFile(glyphs, std::string("\x18", 1) + std::string(15, '\0') +
+                                        std::string(1, '\xFF') + std::string(71, '\0'));
+        platform::SetPrinters(&printers);
+        SetParameterDialogRunner(&RegisterAtOnce);
+    }
+    void TearDown() override {
+        SetParameterDialogRunner(nullptr);
+        platform::SetPrinters(nullptr);
+        DialogPrinterName().clear();
+    }
+
+    Outcome Run(Path path, const std::string& server) {
+        return path == Path::CommandLinePrint ? Print(server) : Call(path, server);
+    }
+
+    // A procedure call on a thread of its own (libcups reads CUPS_SERVER
+    // once a thread), with the library's block and the dialog's printer as
+    // a fresh host has them and no client settings that name a default.
+    Outcome Call(Path path, const std::string& server) {
+        Outcome out;
+        // The paper fields the library leaves to the printer.
+        kvdef.held = lanvex_test::UsualBlock();
+        for (const auto field : {ppb::PaperSize, ppb::Orientation, ppb::Bin, ppb::Copy}) {
+            kvdef.held.Set(field, -1);
+        }
+        DialogPrinterName().clear();
+        platform::fakes::FakeMessageBox box;
+        kit_test::ScopedEnv env[] = {
+            {"CUPS_SERVER", server},
+            {"CUPS_SERVERROOT", folder.File("root")},
+            {"HOME", folder.File("home")},
+        };
+        unsetenv("LPDEST");
+        unsetenv("PRINTER");
+        std::thread([&] {
+            const Clock::time_point start = Clock::now();
+            out.result = path == Path::StyleCall ? SETSTYLE_UPR(style.c_str(), "S", "W", "Y", "N")
+                                                 : SETSTYLE_UPR2(style.c_str(), "S", "WDPR");
+            out.took = Clock::now() - start;
+        }).join();
+        out.errors = lanvex_test::ReportedErrors(box);
+        out.block.assign(reinterpret_cast<const char*>(kvdef.held.data()), kvdef.held.size());
+        return out;
+    }
+
+    // The editor's command-line print, as a program of its own.
+    Outcome Print(const std::string& server) {
+        const std::string bin = std::filesystem::current_path().string();
+        const std::string command =
+            "env -u KIT_PRINTER_FILE -u LPDEST -u PRINTER -u DISPLAY -u WAYLAND_DISPLAY"
+            " QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=" +
+            Quote(folder.File("config")) + " CUPS_SERVER=" + Quote(server) +
+            " CUPS_SERVERROOT=" + Quote(folder.File("root")) +
+            " HOME=" + Quote(folder.File("home")) + " timeout 120 " + Quote(bin + "/morvane") +
+            " /p " + Quote(glyphs) + " 2>" + Quote(folder.File("stderr")) + " >/dev/null";
+        Outcome out;
+        const Clock::time_point start = Clock::now();
+        const int status = std::system(command.c_str());
+        out.took = Clock::now() - start;
+        out.result = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        out.error = kit_test::ReadFile(folder.File("stderr"));
+        return out;
+    }
+
+    kit_test::TempDir folder;
+    platform::CupsPrinterSystem printers;
+    std::string style;
+    std::string glyphs;
+};
+
+TEST_P(MisbehavingService, EndsWithinTheBoundAsTheAnswersThatCameWholeSay) {
+    const Case& c = GetParam();
+    const std::string ppd = kit_test::ReadFile(KIT_TEST_DATA "/cups/testprinter.ppd");
+    std::filesystem::create_directories(folder.File("sound"));
+    std::filesystem::create_directories(folder.File("bad"));
+    kit_test::ScriptedServer sound(folder.File("sound"), Fault::None, Fault::None, ppd);
+    ASSERT_TRUE(sound.ok());
+    for (const Path path : kPaths) {
+        const char* what = kPathNames[static_cast<int>(path)];
+        const Outcome without = Run(path, folder.File("nobody.sock"));
+        const Outcome good = Run(path, sound.address());
+        // A style call whose style sets the paper page's keys ends alike
+        // with and without the printer's settings; the dialog and the print
+        // show the service's answer.
+        if (path != Path::StyleCall) {
+            ASSERT_FALSE(without == good) << what << ": " << good;
+        }
+
+        kit_test::ScriptedServer bad(folder.File("bad"), c.post, c.get, ppd);
+        ASSERT_TRUE(bad.ok());
+        const Outcome got = Run(path, bad.address());
+        const bool printed = c.expect == Expect::Sound ||
+                             (c.expect == Expect::JobOnly && path == Path::CommandLinePrint);
+        EXPECT_EQ(got, printed ? good : without) << what;
+        if (path == Path::CommandLinePrint) {
+            EXPECT_EQ(bad.jobs(), printed ? 1 : 0) << what;
+        }
+        EXPECT_LT(got.took, kBound) << what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MisbehavingService, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
