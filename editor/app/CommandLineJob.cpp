@@ -41,29 +41,35 @@ CommandLinePrintResult SubmitCommandLinePrint(bool toDefault, const std::string&
 
 std::string PrintFailureLine(const platform::PrintOutcome& outcome, bool toDefault,
                              const std::string& printer) {
-    std::string line(kProgram);
+    std::string what;
     switch (outcome.failure) {
         case platform::PrintFailure::None:
             return {};
         case platform::PrintFailure::NoService:
-            line += kNoService;
+            what += kNoService;
             break;
         case platform::PrintFailure::NoSuchPrinter:
             if (toDefault) {
-                line += kNoDefault;
+                what += kNoDefault;
             } else {
-                line += kNoSuchPrinter;
-                line += printer;
+                what += kNoSuchPrinter;
+                what += printer;
             }
             break;
         case platform::PrintFailure::Refused:
-            line += kRefusedBy;
-            line += outcome.printer;
-            line += kRefused;
-            line += outcome.status;
+            what += kRefusedBy;
+            what += outcome.printer;
+            what += kRefused;
+            what += outcome.status;
             break;
     }
-    // One line, whatever a name or the service's text holds.
+    return CommandLineErrorLine(what);
+}
+
+std::string CommandLineErrorLine(std::string_view what) {
+    std::string line(kProgram);
+    line += what;
+    // One line, whatever a name, the service's text or a message holds.
     for (char& c : line) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
             c = '?';

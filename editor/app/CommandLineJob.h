@@ -2,8 +2,9 @@
 // printer the command line names, or to the default printer, through the
 // printer system within one waiting budget, and what came of it becomes the
 // program's exit status and, for a print that did not happen, one line for
-// standard error. No box is shown: only the document reader speaks in
-// boxes, and a print from the command line may have nobody to close one.
+// standard error. No box is shown: a print from the command line may have
+// nobody to close one (what the document reader would say in a box becomes
+// such a line too, CommandLineMessages.h).
 #pragma once
 
 #include <string>
@@ -38,5 +39,9 @@ CommandLinePrintResult SubmitCommandLinePrint(bool toDefault, const std::string&
 // it. Empty for an outcome that printed.
 std::string PrintFailureLine(const platform::PrintOutcome& outcome, bool toDefault,
                              const std::string& printer);
+
+// The line for standard error that says `what` (UTF-8): the program's name
+// first, a control character in `what` as '?', so that it stays one line.
+std::string CommandLineErrorLine(std::string_view what);
 
 }  // namespace editor

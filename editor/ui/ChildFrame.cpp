@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenu>
+#include <algorithm>
 
 #include "editor/ui/MainFrame.h"
 #include "editor/ui/TevixViewWidget.h"
@@ -15,11 +16,21 @@ CChildFrame::CChildFrame(CMainFrame& frame, CTevixDoc& doc)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(DocumentIcon());
     setWidget(m_view);
-    // A document window closes by Ctrl+F4 alone; the system menu would also
-    // give it the desktop's close key, Ctrl+W, which no table of ours has.
+    BindCloseKey(*systemMenu(), QKeySequence::keyBindings(QKeySequence::Close));
+}
+
+void CChildFrame::BindCloseKey(QMenu& systemMenu, const QList<QKeySequence>& desktopCloseKeys) {
+    // The close item is the one the menu gave the desktop's close keys. They
+    // hold Ctrl+F4 only where the desktop follows Windows' conventions (Qt's
+    // offscreen platform does); a Linux desktop's are Ctrl+W alone, so the
+    // item is found by the keys it was given, not by Ctrl+F4 among them.
     const QKeySequence closeKey(Qt::CTRL | Qt::Key_F4);
-    for (QAction* a : systemMenu()->actions()) {
-        if (a->shortcuts().contains(closeKey)) {
+    for (QAction* a : systemMenu.actions()) {
+        const QList<QKeySequence> keys = a->shortcuts();
+        const bool closeItem = std::any_of(keys.begin(), keys.end(), [&](const QKeySequence& k) {
+            return desktopCloseKeys.contains(k);
+        });
+        if (closeItem) {
             a->setShortcut(closeKey);
         }
     }

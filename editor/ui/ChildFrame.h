@@ -1,6 +1,8 @@
 // A document window: an MDI child holding one view of a document.
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QMdiSubWindow>
 
 namespace editor {
@@ -21,6 +23,12 @@ public:
     // Set when the whole document is being closed: the frame then closes
     // without asking again.
     bool m_bClosingDocument = false;
+
+    // A document window closes by Ctrl+F4 alone: the close item of its
+    // system menu (the one that holds any of `desktopCloseKeys`) gets
+    // Ctrl+F4 in place of the desktop's close keys, Ctrl+W among them,
+    // which no table of ours has.
+    static void BindCloseKey(QMenu& systemMenu, const QList<QKeySequence>& desktopCloseKeys);
 
     // The size of a new document window.
     static constexpr int kWidth = 776;

@@ -34,7 +34,8 @@ std::optional<PrintRequest> FindPrintRequest(const std::vector<std::string>& arg
 // Opens the request's file in `frame` (hidden), draws the view's page and
 // prints it. Returns the program's exit status: kPrintedStatus once the
 // print service took the document; kNotPrintedStatus after a file that
-// cannot be opened (its reader has said why) and after a print that did not
+// cannot be opened (its reader has said why, in the program through
+// CommandLineMessages, which ends it there) and after a print that did not
 // happen, with one line on standard error that says why.
 int PrintFromCommandLine(CMainFrame& frame, const PrintRequest& request);
 

@@ -1,8 +1,12 @@
 #include <QApplication>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "editor/app/CommandLineMessages.h"
+#include "editor/app/StartPlatform.h"
 #include "editor/app/TevixApp.h"
+#include "editor/ui/CommandLinePrint.h"
 #include "editor/ui/JumpDialogWidgets.h"
 #include "editor/ui/PrintDialogWidget.h"
 #include "platform/cups/CupsPrinterSystem.h"
@@ -16,10 +20,38 @@
 editor::CTevixApp theApp;
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    // Qt keeps its arguments for the application's life and takes out its
+    // own switches, the one added here among them.
+    const std::vector<std::string> given(argv + 1, argv + argc);
+    static char platformSwitch[] = "-platform";
+    static char offscreen[] = "offscreen";
+    std::vector<char*> qtArgs(argv, argv + argc);
+    switch (editor::ChooseStartPlatform(editor::CurrentDisplayEnvironment(given),
+                                        editor::FindPrintRequest(given).has_value())) {
+        case editor::StartPlatform::AsGiven:
+            break;
+        case editor::StartPlatform::Offscreen:
+            qtArgs.insert(qtArgs.begin() + 1, {platformSwitch, offscreen});
+            break;
+        case editor::StartPlatform::NoDisplay:
+            std::fputs(editor::kNoDisplayLine, stderr);
+            return editor::kNoDisplayStatus;
+    }
+    int qtArgc = static_cast<int>(qtArgs.size());
+    qtArgs.push_back(nullptr);
+
+    QApplication app(qtArgc, qtArgs.data());
     platform::InstallJapaneseQtTexts(app);
+    const std::vector<std::string> args(qtArgs.data() + 1, qtArgs.data() + qtArgc);
+    // A print from the command line shows no window, and no box either: what
+    // a box would say becomes a line on standard error and ends the program.
     platform::QtMessageBox box;
-    platform::SetMessages(&box);
+    editor::CommandLineMessages printMessages;
+    if (editor::FindPrintRequest(args)) {
+        platform::SetMessages(&printMessages);
+    } else {
+        platform::SetMessages(&box);
+    }
     platform::QtClipboard clipboard;
     platform::SetClipboard(&clipboard);
     platform::QtFileChooser files;
@@ -35,7 +67,6 @@ int main(int argc, char* argv[]) {
     platform::CupsPrinterSystem printers;
     platform::InstallPrinterSystem(printers);
 
-    std::vector<std::string> args(argv + 1, argv + argc);
     int rc = 0;
     const bool started = theApp.InitInstance(args);
     if (started) {

@@ -1,9 +1,10 @@
 // The program's command-line print against a private print-service scheduler
 // with a queue whose driver takes PDF as it is ("Pdf", the default) and the
 // shared test queue, which refuses it ("Acme"). The real program runs as a
-// process of its own on Qt's offscreen platform, with the scheduler's
-// client environment, and is judged by its exit status, its standard error
-// and the jobs the scheduler holds afterwards.
+// process of its own without a display, on Qt's offscreen platform (named
+// for it, or chosen by the program itself), with the scheduler's client
+// environment, and is judged by its exit status, its standard error and
+// the jobs the scheduler holds afterwards.
 #include <cups/cups.h>
 #include <sys/wait.h>
 
@@ -75,13 +76,18 @@ protected:
     std::string File() const { return dir.File("glyphs.dat"); }
 
     // Runs the program with `args`, its print service at `server` (the
-    // scheduler's when empty).
-    ProgramRun Morvane(const std::vector<std::string>& args, const std::string& server = {}) {
+    // scheduler's when empty), without a display, on Qt's `platform` (none
+    // named: nullptr).
+    ProgramRun Morvane(const std::vector<std::string>& args, const std::string& server = {},
+                       const char* platform = "offscreen") {
         const std::string bin = std::filesystem::current_path().string();
         std::string command =
             "env -u KIT_PRINTER_FILE -u LPDEST -u PRINTER -u DISPLAY -u WAYLAND_DISPLAY"
-            " QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=" +
+            " -u QT_QPA_PLATFORM XDG_CONFIG_HOME=" +
             Quote(dir.File("config"));
+        if (platform != nullptr) {
+            command += " QT_QPA_PLATFORM=" + Quote(platform);
+        }
         if (!server.empty()) {
             command += " CUPS_SERVER=" + Quote(server);
         }
@@ -169,6 +175,61 @@ TEST_F(CommandLinePrintService, PrintsOneJobWithTheDocumentAndExitsZero) {
         const std::string document = Spooled(*job);
         EXPECT_EQ(document.rfind("%PDF-", 0), 0u) << c.args[0];
         EXPECT_NE(document.find("/Count 1\n"), std::string::npos) << "one page";
+    }
+}
+
+TEST_F(CommandLinePrintService, WithoutADisplayOrAPlatformNamedItPrintsAsWithOne) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"/p", File()}, {"/pt", File(), kPdf, "driver", "port"}}) {
+        const std::vector<Job> before = Jobs();
+        const ProgramRun run = Morvane(args, {}, nullptr);
+        EXPECT_EQ(run.status, 0) << args[0] << ": " << run.error;
+        EXPECT_EQ(run.error, "") << args[0];
+        const std::optional<Job> job = FinishedNewJob(before);
+        ASSERT_TRUE(job.has_value()) << args[0];
+        EXPECT_EQ(job->queue, kPdf);
+        EXPECT_EQ(job->state, IPP_JSTATE_COMPLETED);
+        EXPECT_EQ(job->title, "glyphs.dat");
+        const std::string document = Spooled(*job);
+        EXPECT_EQ(document.rfind("%PDF-", 0), 0u) << args[0];
+        EXPECT_NE(document.find("/Count 1\n"), std::string::npos) << "one page";
+    }
+}
+
+TEST_F(CommandLinePrintService, WhatTheReaderWouldSayInABoxIsOneLineAndTheEnd) {
+    kit_test::WriteFile(dir.File("bad.dat"), std::string("\0\x18", 2) + std::string(14, '\0'));
+    struct Case {
+        std::string file;
+        std::string line;
+    } cases[] = {
+        {dir.File("missing.dat"), "morvane: ファイルのオープンに失敗しました。\n"},
+        {dir.File("bad.dat"), "morvane: データの誤りです。\n"},
+    };
+    const std::vector<Job> before = Jobs();
+    for (const Case& c : cases) {
+        // No platform named, and the offscreen one, on which a box would
+        // wait for ever where nobody sees it.
+        for (const char* platform : {static_cast<const char*>(nullptr), "offscreen"}) {
+            for (const std::vector<std::string>& args : {std::vector<std::string>{"/p", c.file},
+                                                         {"/pt", c.file, kPdf, "driver", "port"}}) {
+                const ProgramRun run = Morvane(args, {}, platform);
+                const std::string what = args[0] + " " + (platform ? platform : "(none)");
+                EXPECT_EQ(run.status, 1) << what;
+                EXPECT_EQ(run.error, c.line) << what;
+                EXPECT_LT(run.took, std::chrono::seconds(10)) << what;
+            }
+        }
+    }
+    EXPECT_EQ(Jobs().size(), before.size());
+}
+
+TEST_F(CommandLinePrintService, WithoutADisplayTheWindowsDoNotStartAndItSaysSo) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {File()}, {"/x", File()}}) {
+        const ProgramRun run = Morvane(args, {}, nullptr);
+        EXPECT_EQ(run.status, 1) << args.size();
+        EXPECT_EQ(run.error, "morvane: no display (DISPLAY and WAYLAND_DISPLAY are unset)\n");
+        EXPECT_LT(run.took, std::chrono::seconds(10));
     }
 }
 

@@ -12,6 +12,8 @@
 #include <filesystem>
 
 #include "editor/app/CommandLineJob.h"
+#include "editor/app/CommandLineMessages.h"
+#include "editor/app/StartPlatform.h"
 #include "editor/app/TevixApp.h"
 #include "editor/ui/CommandLinePrint.h"
 #include "editor/ui/MainFrame.h"
@@ -53,6 +55,82 @@ TEST(CommandLinePrint, FindsThePrintSwitches) {
             EXPECT_EQ(r->printer, c.printer);
         }
     }
+}
+
+TEST(CommandLinePrint, NeedsNoDisplayButTheWindowsDo) {
+    struct Case {
+        bool display, wayland, platformNamed;
+        StartPlatform window, print;
+    } cases[] = {
+        {false, false, false, StartPlatform::NoDisplay, StartPlatform::Offscreen},
+        {true, false, false, StartPlatform::AsGiven, StartPlatform::AsGiven},
+        {false, true, false, StartPlatform::AsGiven, StartPlatform::AsGiven},
+        {true, true, false, StartPlatform::AsGiven, StartPlatform::AsGiven},
+        // A platform the user named is the user's, display or not.
+        {false, false, true, StartPlatform::AsGiven, StartPlatform::AsGiven},
+    };
+    for (const Case& c : cases) {
+        const DisplayEnvironment env{c.display, c.wayland, c.platformNamed};
+        const std::string what =
+            std::to_string(c.display) + std::to_string(c.wayland) + std::to_string(c.platformNamed);
+        EXPECT_EQ(ChooseStartPlatform(env, false), c.window) << what;
+        EXPECT_EQ(ChooseStartPlatform(env, true), c.print) << what;
+    }
+}
+
+TEST(CommandLinePrint, APlatformIsNamedByQtsVariableOrSwitch) {
+    struct Case {
+        std::string variable;  // QT_QPA_PLATFORM; empty counts as unset
+        std::vector<std::string> args;
+        bool named;
+    } cases[] = {
+        {"", {"/p", "a.dat"}, false},
+        {"offscreen", {"/p", "a.dat"}, true},
+        {"", {"-platform", "xcb", "/p", "a.dat"}, true},
+        {"", {"/p", "a.dat", "--platform", "offscreen"}, true},
+        {"", {"/p", "a.dat", "-platform"}, false},  // Qt ignores it without a name
+    };
+    for (const Case& c : cases) {
+        kit_test::ScopedEnv variable("QT_QPA_PLATFORM", c.variable);
+        EXPECT_EQ(CurrentDisplayEnvironment(c.args).platformNamed, c.named)
+            << c.variable << " " << c.args.size();
+    }
+}
+
+int g_endedWith = -1;
+
+void RecordEnd(int status) {
+    g_endedWith = status;
+}
+
+TEST(CommandLinePrint, ABoxIsOneLineOnStandardErrorAndTheEnd) {
+    using platform::MsgAnswer;
+    using platform::MsgButtons;
+    struct Case {
+        std::string text;
+        MsgButtons buttons;
+        std::string line;
+        MsgAnswer declined;  // what the box answers should the end return
+    } cases[] = {
+        {"ファイルのオープンに失敗しました。", MsgButtons::Ok,
+         "morvane: ファイルのオープンに失敗しました。\n", MsgAnswer::Ok},
+        {"Tevix1 への変更を保存しますか?", MsgButtons::YesNoCancel,
+         "morvane: Tevix1 への変更を保存しますか?\n", MsgAnswer::Cancel},
+        {"すべて削除しますか", MsgButtons::YesNo, "morvane: すべて削除しますか\n", MsgAnswer::No},
+        {"two\nlines\r", MsgButtons::Ok, "morvane: two?lines?\n", MsgAnswer::Ok},
+    };
+    CommandLineMessages messages(RecordEnd);
+    platform::MessageBox* previous = platform::SetMessages(&messages);
+    for (const Case& c : cases) {
+        g_endedWith = -1;
+        ::testing::internal::CaptureStderr();
+        const MsgAnswer answer =
+            platform::Messages().Show("Tevix", c.text, platform::MsgIcon::Exclamation, c.buttons);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_EQ(g_endedWith, kNotPrintedStatus) << c.line;
+        EXPECT_EQ(answer, c.declined) << c.line;
+    }
+    platform::SetMessages(previous);
 }
 
 // A printer system that keeps every document it is handed and answers each

@@ -12,9 +12,11 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolBar>
 #include <filesystem>
 #include <fstream>
@@ -185,6 +187,56 @@ TEST_F(ShellTest, NoKeyOutsideTheTableButCtrlF4IsBound) {
         for (const QKeySequence& key : a->shortcuts()) {
             EXPECT_EQ(key.toString().toStdString(), "Ctrl+F4") << a->text().toStdString();
         }
+    }
+}
+
+TEST_F(ShellTest, CtrlF4ClosesTheActiveDocumentWindowAskingAsAClose) {
+    ASSERT_TRUE(app.InitInstance({}));
+    Frame().OnCommand(ID_WINDOW_NEW);
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    // As the window system delivers it: through the window, shortcuts first.
+    const auto ctrlF4 = [this] {
+        QTest::keyClick(Frame().windowHandle(), Qt::Key_F4, Qt::ControlModifier);
+        Settle();
+    };
+    Frame().ActiveView()->Document().SetModifiedFlag();
+    ctrlF4();
+    EXPECT_EQ(Titles(), std::vector<std::string>{"Tevix1"});
+    EXPECT_TRUE(boxes.shown.empty()) << "another window still shows the document";
+
+    boxes.answers = {platform::MsgAnswer::Cancel};
+    ctrlF4();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Tevix1 への変更を保存しますか?");
+    EXPECT_EQ(Titles(), std::vector<std::string>{"Tevix1"});
+
+    boxes.answers = {platform::MsgAnswer::No};
+    ctrlF4();
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    EXPECT_TRUE(Frame().Children().isEmpty());
+    EXPECT_TRUE(app.Documents().Documents().empty());
+}
+
+TEST(ChildFrameCloseKey, IsCtrlF4AloneWhateverCloseKeysTheDesktopGaveTheMenu) {
+    kit_test::EnsureApplication();
+    const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4), ctrlW(Qt::CTRL | Qt::Key_W);
+    struct Case {
+        const char* desktop;
+        QList<QKeySequence> closeKeys;
+    } cases[] = {
+        {"Linux desktops", {ctrlW}},
+        {"Windows conventions", {ctrlF4, ctrlW}},
+        {"Ctrl+W first", {ctrlW, ctrlF4}},
+    };
+    for (const Case& c : cases) {
+        QMenu menu;
+        QAction* restore = menu.addAction("Restore");
+        QAction* close = menu.addAction("Close");
+        close->setShortcuts(c.closeKeys);
+        CChildFrame::BindCloseKey(menu, c.closeKeys);
+        EXPECT_EQ(close->shortcuts(), QList<QKeySequence>{ctrlF4}) << c.desktop;
+        EXPECT_TRUE(restore->shortcuts().isEmpty()) << c.desktop;
     }
 }
 
