@@ -122,6 +122,10 @@ const Case kCases[] = {
     {"DescriptionCutInsideAChunk", Fault::None, Fault::CutInChunk, Expect::JobOnly},
 };
 
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class MisbehavingService : public ::testing::TestWithParam<Case>, public lanvex_test::PluginTest {
 protected:
     void SetUp() override {
@@ -216,6 +220,10 @@ TEST_P(MisbehavingService, EndsWithinTheBoundAsTheAnswersThatCameWholeSay) {
         // show the service's answer.
         if (path != Path::StyleCall) {
             ASSERT_FALSE(without == good) << what << ": " << good;
+        }
+        if (path == Path::PaperDialog) {
+            // The paper page's query failed: a failure of the system.
+            EXPECT_EQ(without.errors, std::vector<int>{18}) << without;
         }
 
         kit_test::ScriptedServer bad(folder.File("bad"), c.post, c.get, ppd);
