@@ -8,6 +8,7 @@
 
 #include "platform/cups/HttpAnswer.h"
 #include "platform/cups/IppMessage.h"
+#include "tests/support/TestServerIo.h"
 
 namespace {
 
@@ -137,36 +138,22 @@ TEST(HttpAnswer, HeaderLinesWithoutEndAreBrokenOffAtTheirLimit) {
     }
 }
 
-// IPP on the wire: a value tag, a 16-bit name length and name, a 16-bit
-// value length and value.
-std::string Value(int tag, const std::string& name, const std::string& value) {
-    std::string out(1, static_cast<char>(tag));
-    out += static_cast<char>(name.size() >> 8);
-    out += static_cast<char>(name.size() & 0xFF);
-    out += name;
-    out += static_cast<char>(value.size() >> 8);
-    out += static_cast<char>(value.size() & 0xFF);
-    out += value;
-    return out;
-}
-
-std::string Int(int n) {
-    return {static_cast<char>(n >> 24), static_cast<char>(n >> 16), static_cast<char>(n >> 8),
-            static_cast<char>(n)};
-}
+using kit_test::IppInt;
+using kit_test::IppValue;
 
 const std::string kHead("\x02\x00\x04\x06\x00\x00\x00\x01", 8);  // 2.0, status 0x0406
 
 TEST(IppMessage, ReadsGroupsValuesAndStatus) {
     const std::string bytes =
-        kHead + '\x01' + Value(0x47, "attributes-charset", "utf-8") + '\x04' +
-        Value(0x42, "printer-name", "A") + Value(0x44, "media-supported", "a4") +
-        Value(0x44, "", "letter") + Value(0x33, "copies-supported", Int(1) + Int(99)) +
+        kHead + '\x01' + IppValue(0x47, "attributes-charset", "utf-8") + '\x04' +
+        IppValue(0x42, "printer-name", "A") + IppValue(0x44, "media-supported", "a4") +
+        IppValue(0x44, "", "letter") + IppValue(0x33, "copies-supported", IppInt(1) + IppInt(99)) +
         // A collection's members are read past.
-        Value(0x34, "media-col-default", "") + Value(0x4A, "", "media-size") + Value(0x34, "", "") +
-        Value(0x4A, "", "x-dimension") + Value(0x21, "", Int(21000)) + Value(0x37, "", "") +
-        Value(0x37, "", "") + Value(0x23, "printer-state", Int(3)) + '\x04' +
-        Value(0x42, "printer-name", "B") + '\x03' + "document bytes";
+        IppValue(0x34, "media-col-default", "") + IppValue(0x4A, "", "media-size") +
+        IppValue(0x34, "", "") + IppValue(0x4A, "", "x-dimension") +
+        IppValue(0x21, "", IppInt(21000)) + IppValue(0x37, "", "") + IppValue(0x37, "", "") +
+        IppValue(0x23, "printer-state", IppInt(3)) + '\x04' + IppValue(0x42, "printer-name", "B") +
+        '\x03' + "document bytes";
     const std::optional<IppMessage> message = ReadIppMessage(bytes);
     ASSERT_TRUE(message);
     EXPECT_EQ(message->status, 0x0406);
@@ -182,7 +169,7 @@ TEST(IppMessage, ReadsGroupsValuesAndStatus) {
 }
 
 TEST(IppMessage, AMessageCutShortOrMisshapenIsNone) {
-    const std::string printer = kHead + '\x04' + Value(0x42, "printer-name", "A");
+    const std::string printer = kHead + '\x04' + IppValue(0x42, "printer-name", "A");
     const struct {
         const char* what;
         std::string bytes;
@@ -190,12 +177,12 @@ TEST(IppMessage, AMessageCutShortOrMisshapenIsNone) {
         {"no end tag", printer},
         {"cut inside a value", printer.substr(0, printer.size() - 1)},
         {"cut in the head", kHead.substr(0, 5)},
-        {"a further value first", kHead + '\x04' + Value(0x44, "", "x") + '\x03'},
-        {"a further value after a new group", printer + '\x04' + Value(0x44, "", "x") + '\x03'},
-        {"a value outside any group", kHead + Value(0x42, "printer-name", "A") + '\x03'},
-        {"an open collection", printer + Value(0x34, "c", "") + '\x03'},
-        {"a collection's end alone", printer + Value(0x37, "", "") + '\x03'},
-        {"an extended tag", printer + '\x7F' + Int(0x40000000) + '\x03'},
+        {"a further value first", kHead + '\x04' + IppValue(0x44, "", "x") + '\x03'},
+        {"a further value after a new group", printer + '\x04' + IppValue(0x44, "", "x") + '\x03'},
+        {"a value outside any group", kHead + IppValue(0x42, "printer-name", "A") + '\x03'},
+        {"an open collection", printer + IppValue(0x34, "c", "") + '\x03'},
+        {"a collection's end alone", printer + IppValue(0x37, "", "") + '\x03'},
+        {"an extended tag", printer + '\x7F' + IppInt(0x40000000) + '\x03'},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(ReadIppMessage(c.bytes)) << c.what;

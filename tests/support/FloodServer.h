@@ -4,20 +4,14 @@
 // test program, over a local socket; point CUPS_SERVER at address().
 #pragma once
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <thread>
+
+#include "tests/support/TestServerIo.h"
 
 namespace kit_test {
 
@@ -31,14 +25,8 @@ public:
     FloodServer(const std::string& folder, Kind kind, int count = 0)
         : m_kind(kind), m_count(count) {
         m_address = folder + "/flood.sock";
-        ::unlink(m_address.c_str());
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        std::strncpy(addr.sun_path, m_address.c_str(), sizeof addr.sun_path - 1);
-        m_listen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        m_ok = m_listen >= 0 &&
-               ::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-               ::listen(m_listen, 8) == 0;
+        m_listen = ListenLocal(m_address, 8);
+        m_ok = m_listen >= 0;
         if (m_ok) {
             m_thread = std::thread([this] { Serve(); });
         }
@@ -60,17 +48,9 @@ public:
     const std::string& address() const { return m_address; }
 
 private:
-    static void Put16(std::string& out, std::size_t v) {
-        out += static_cast<char>((v >> 8) & 0xFF);
-        out += static_cast<char>(v & 0xFF);
-    }
     static void Attribute(std::string& out, int tag, const std::string& name,
                           const std::string& value) {
-        out += static_cast<char>(tag);
-        Put16(out, name.size());
-        out += name;
-        Put16(out, value.size());
-        out += value;
+        out += IppValue(tag, name, value);
     }
     // The answer's start: its header, the operation group and the printer.
     static std::string Start() {
@@ -95,27 +75,7 @@ private:
         return out;
     }
 
-    // Writes `bytes` while the client takes them; false once it is gone
-    // or the server stops.
-    bool Send(int fd, const std::string& bytes) {
-        std::size_t sent = 0;
-        while (sent < bytes.size() && !m_stop) {
-            pollfd p{fd, POLLOUT, 0};
-            if (::poll(&p, 1, 50) <= 0) {
-                continue;
-            }
-            const ssize_t n =
-                ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-                continue;
-            }
-            if (n <= 0) {
-                return false;
-            }
-            sent += static_cast<std::size_t>(n);
-        }
-        return !m_stop;
-    }
+    bool Send(int fd, const std::string& bytes) { return SendAll(fd, bytes, m_stop); }
 
     static std::string Chunk(const std::string& bytes) {
         char size[32];
@@ -123,44 +83,10 @@ private:
         return size + bytes + "\r\n";
     }
 
-    // Reads one request: its head and a body of its Content-Length.
     bool ReadRequest(int fd) {
         std::string head;
-        char c;
-        while (head.find("\r\n\r\n") == std::string::npos) {
-            if (!Readable(fd) || ::recv(fd, &c, 1, 0) != 1) {
-                return false;
-            }
-            head += c;
-        }
-        std::size_t length = 0;
-        for (const char* key : {"Content-Length:", "content-length:"}) {
-            if (const std::size_t at = head.find(key); at != std::string::npos) {
-                length = std::strtoul(head.c_str() + at + 15, nullptr, 10);
-            }
-        }
-        char buffer[4096];
-        while (length > 0) {
-            if (!Readable(fd)) {
-                return false;
-            }
-            const ssize_t n = ::recv(fd, buffer, std::min(length, sizeof buffer), 0);
-            if (n <= 0) {
-                return false;
-            }
-            length -= static_cast<std::size_t>(n);
-        }
-        return true;
-    }
-
-    bool Readable(int fd) {
-        pollfd p{fd, POLLIN, 0};
-        while (!m_stop) {
-            if (::poll(&p, 1, 50) > 0) {
-                return true;
-            }
-        }
-        return false;
+        std::string body;
+        return kit_test::ReadRequest(fd, m_stop, head, body);
     }
 
     void Answer(int fd) {

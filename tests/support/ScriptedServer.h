@@ -8,21 +8,14 @@
 // socket; point CUPS_SERVER at address().
 #pragma once
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/support/TestServerIo.h"
 
 namespace kit_test {
 
@@ -42,14 +35,8 @@ public:
     ScriptedServer(const std::string& folder, Fault post, Fault get, std::string ppd)
         : m_post(post), m_get(get), m_ppd(std::move(ppd)) {
         m_address = folder + "/scripted.sock";
-        ::unlink(m_address.c_str());
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        std::strncpy(addr.sun_path, m_address.c_str(), sizeof addr.sun_path - 1);
-        m_listen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        m_ok = m_listen >= 0 &&
-               ::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-               ::listen(m_listen, 16) == 0;
+        m_listen = ListenLocal(m_address, 16);
+        m_ok = m_listen >= 0;
         if (m_ok) {
             m_accepting = std::thread([this] { Accept(); });
         }
@@ -78,23 +65,6 @@ public:
     int jobs() const { return m_jobs; }
     std::size_t lastDocument() const { return m_lastDocument; }
 
-    // IPP on the wire: a value tag, a 16-bit name length and name, a 16-bit
-    // value length and value.
-    static std::string Value(int tag, const std::string& name, const std::string& value) {
-        std::string out(1, static_cast<char>(tag));
-        out += static_cast<char>(name.size() >> 8);
-        out += static_cast<char>(name.size() & 0xFF);
-        out += name;
-        out += static_cast<char>(value.size() >> 8);
-        out += static_cast<char>(value.size() & 0xFF);
-        out += value;
-        return out;
-    }
-    static std::string Int(int n) {
-        return {static_cast<char>(n >> 24), static_cast<char>(n >> 16), static_cast<char>(n >> 8),
-                static_cast<char>(n)};
-    }
-
 private:
     struct Request {
         std::string method;
@@ -109,30 +79,30 @@ private:
                                            : 0;
         std::string out = request.substr(0, 2) + '\0' + '\0' + request.substr(4, 4);
         out += '\x01';
-        out += Value(0x47, "attributes-charset", "utf-8");
-        out += Value(0x48, "attributes-natural-language", "en");
+        out += IppValue(0x47, "attributes-charset", "utf-8");
+        out += IppValue(0x48, "attributes-natural-language", "en");
         switch (op) {
             case 0x4002:  // the queues
             case 0x000B:  // one queue
                 out += '\x04';
-                out += Value(0x42, "printer-name", "Acme");
-                out += Value(0x41, "printer-info", "Acme");
-                out += Value(0x41, "printer-make-and-model", "Acme Laser 1");
-                out += Value(0x45, "device-uri", "file:///dev/null");
-                out += Value(0x45, "printer-uri-supported", "ipp://localhost/printers/Acme");
-                out += Value(0x23, "printer-type", Int(0));
-                out += Value(0x23, "printer-state", Int(3));
+                out += IppValue(0x42, "printer-name", "Acme");
+                out += IppValue(0x41, "printer-info", "Acme");
+                out += IppValue(0x41, "printer-make-and-model", "Acme Laser 1");
+                out += IppValue(0x45, "device-uri", "file:///dev/null");
+                out += IppValue(0x45, "printer-uri-supported", "ipp://localhost/printers/Acme");
+                out += IppValue(0x23, "printer-type", IppInt(0));
+                out += IppValue(0x23, "printer-state", IppInt(3));
                 break;
             case 0x4001:  // the default
                 out += '\x04';
-                out += Value(0x42, "printer-name", "Acme");
+                out += IppValue(0x42, "printer-name", "Acme");
                 break;
             case 0x0002: {  // a job
                 const std::size_t end = request.find('\x03', 8);
                 m_lastDocument = end == std::string::npos ? 0 : request.size() - end - 1;
                 ++m_jobs;
                 out += '\x02';
-                out += Value(0x21, "job-id", Int(7));
+                out += IppValue(0x21, "job-id", IppInt(7));
                 break;
             }
             default:
@@ -144,26 +114,7 @@ private:
         return out;
     }
 
-    // Writes `bytes` while the client takes them; false once it is gone.
-    bool Send(int fd, const std::string& bytes) {
-        std::size_t sent = 0;
-        while (sent < bytes.size() && !m_stop) {
-            pollfd p{fd, POLLOUT, 0};
-            if (::poll(&p, 1, 50) <= 0) {
-                continue;
-            }
-            const ssize_t n =
-                ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-                continue;
-            }
-            if (n <= 0) {
-                return false;
-            }
-            sent += static_cast<std::size_t>(n);
-        }
-        return !m_stop;
-    }
+    bool Send(int fd, const std::string& bytes) { return SendAll(fd, bytes, m_stop); }
 
     // Sends `piece` again and again, a little while apart, until the client
     // goes or the server stops.
@@ -173,45 +124,14 @@ private:
         }
     }
 
-    bool Readable(int fd) {
-        pollfd p{fd, POLLIN, 0};
-        while (!m_stop) {
-            if (::poll(&p, 1, 50) > 0) {
-                return true;
-            }
-        }
-        return false;
-    }
-
     bool Read(int fd, Request& request) {
         std::string head;
-        char c;
-        while (head.find("\r\n\r\n") == std::string::npos) {
-            if (!Readable(fd) || ::recv(fd, &c, 1, 0) != 1) {
-                return false;
-            }
-            head += c;
+        if (!ReadRequest(fd, m_stop, head, request.body)) {
+            return false;
         }
         const std::size_t space = head.find(' ');
         request.method = head.substr(0, space);
         request.path = head.substr(space + 1, head.find(' ', space + 1) - space - 1);
-        std::size_t length = 0;
-        if (const std::size_t at = head.find("Content-Length:"); at != std::string::npos) {
-            length = std::strtoul(head.c_str() + at + 15, nullptr, 10);
-        }
-        request.body.clear();
-        char buffer[16384];
-        while (request.body.size() < length) {
-            if (!Readable(fd)) {
-                return false;
-            }
-            const ssize_t n =
-                ::recv(fd, buffer, std::min(length - request.body.size(), sizeof buffer), 0);
-            if (n <= 0) {
-                return false;
-            }
-            request.body.append(buffer, static_cast<std::size_t>(n));
-        }
         return true;
     }
 
