@@ -126,11 +126,13 @@ void PrintTo(const Case& c, std::ostream* out) {
     *out << c.name;
 }
 
-class MisbehavingService : public ::testing::TestWithParam<Case>, public lanvex_test::PluginTest {
+class ServiceFixture : public ::testing::Test, public lanvex_test::PluginTest {
 protected:
     void SetUp() override {
         std::filesystem::create_directories(folder.File("root"));
         std::filesystem::create_directories(folder.File("home"));
+        std::filesystem::create_directories(folder.File("xdg"));
+        std::filesystem::permissions(folder.File("xdg"), std::filesystem::perms::owner_all);
         style = folder.File("style.ini");
         kit_test::WriteFile(style, kStyle);
         glyphs = folder.File("glyphs.dat");
@@ -187,8 +189,10 @@ protected:
             " QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=" +
             Quote(folder.File("config")) + " CUPS_SERVER=" + Quote(server) +
             " CUPS_SERVERROOT=" + Quote(folder.File("root")) +
-            " HOME=" + Quote(folder.File("home")) + " timeout 120 " + Quote(bin + "/morvane") +
-            " /p " + Quote(glyphs) + " 2>" + Quote(folder.File("stderr")) + " >/dev/null";
+            " HOME=" + Quote(folder.File("home")) +
+            " XDG_RUNTIME_DIR=" + Quote(folder.File("xdg")) + " timeout 120 " +
+            Quote(bin + "/morvane") + " /p " + Quote(glyphs) + " 2>" +
+            Quote(folder.File("stderr")) + " >/dev/null";
         Outcome out;
         const Clock::time_point start = Clock::now();
         const int status = std::system(command.c_str());
@@ -203,6 +207,9 @@ protected:
     std::string style;
     std::string glyphs;
 };
+
+class MisbehavingService : public ServiceFixture, public ::testing::WithParamInterface<Case> {};
+class MisbehavingServiceDefault : public ServiceFixture {};
 
 TEST_P(MisbehavingService, EndsWithinTheBoundAsTheAnswersThatCameWholeSay) {
     const Case& c = GetParam();
@@ -236,6 +243,32 @@ TEST_P(MisbehavingService, EndsWithinTheBoundAsTheAnswersThatCameWholeSay) {
             EXPECT_EQ(bad.jobs(), printed ? 1 : 0) << what;
         }
         EXPECT_LT(got.took, kBound) << what;
+    }
+}
+
+// The default printer as the service tells it: a service that fails to
+// tell is no print service, never a service without a default printer.
+TEST_F(MisbehavingServiceDefault, TheCommandLinePrintTellsAFailureOfTheServiceFromNoDefault) {
+    using Default = kit_test::ScriptedServer::Default;
+    const struct {
+        Default answer;
+        int status;
+        const char* error;
+    } cases[] = {
+        {Default::Acme, 0, ""},
+        {Default::None, 1, "morvane: no default printer\n"},
+        {Default::HttpError, 1, "morvane: no print service\n"},
+        {Default::IppServerError, 1, "morvane: no print service\n"},
+    };
+    const std::string ppd = kit_test::ReadFile(KIT_TEST_DATA "/cups/testprinter.ppd");
+    for (const auto& c : cases) {
+        kit_test::ScriptedServer server(folder.path().string(), Fault::None, Fault::None, ppd,
+                                        c.answer);
+        ASSERT_TRUE(server.ok());
+        const Outcome got = Print(server.address());
+        EXPECT_EQ(got.result, c.status) << static_cast<int>(c.answer);
+        EXPECT_EQ(got.error, c.error) << static_cast<int>(c.answer);
+        EXPECT_EQ(server.jobs(), c.status == 0 ? 1 : 0) << static_cast<int>(c.answer);
     }
 }
 

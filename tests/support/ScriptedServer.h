@@ -32,8 +32,17 @@ public:
         CutInChunk,       // chunked, closed inside the first chunk
     };
 
-    ScriptedServer(const std::string& folder, Fault post, Fault get, std::string ppd)
-        : m_post(post), m_get(get), m_ppd(std::move(ppd)) {
+    // How the default-printer request is answered.
+    enum class Default {
+        Acme,            // the queue
+        None,            // "not found": the service has no default
+        HttpError,       // HTTP 500
+        IppServerError,  // server-error-internal-error
+    };
+
+    ScriptedServer(const std::string& folder, Fault post, Fault get, std::string ppd,
+                   Default defaultAnswer = Default::Acme)
+        : m_post(post), m_get(get), m_ppd(std::move(ppd)), m_default(defaultAnswer) {
         m_address = folder + "/scripted.sock";
         m_listen = ListenLocal(m_address, 16);
         m_ok = m_listen >= 0;
@@ -72,6 +81,10 @@ private:
         std::string body;
     };
 
+    static bool IsDefaultRequest(const std::string& ipp) {
+        return ipp.size() >= 4 && ipp[2] == '\x40' && ipp[3] == '\x01';
+    }
+
     // The IPP answer to an IPP request.
     std::string IppAnswer(const std::string& request) {
         const int op = request.size() >= 4 ? (static_cast<unsigned char>(request[2]) << 8) |
@@ -94,8 +107,13 @@ private:
                 out += IppValue(0x23, "printer-state", IppInt(3));
                 break;
             case 0x4001:  // the default
-                out += '\x04';
-                out += IppValue(0x42, "printer-name", "Acme");
+                if (m_default == Default::Acme) {
+                    out += '\x04';
+                    out += IppValue(0x42, "printer-name", "Acme");
+                } else {
+                    out[2] = m_default == Default::None ? '\x04' : '\x05';
+                    out[3] = m_default == Default::None ? '\x06' : '\x00';
+                }
                 break;
             case 0x0002: {  // a job
                 const std::size_t end = request.find('\x03', 8);
@@ -149,7 +167,9 @@ private:
         std::string body;
         int status = 200;
         const char* type = post ? "application/ipp" : "text/plain";
-        if (post) {
+        if (post && m_default == Default::HttpError && IsDefaultRequest(request.body)) {
+            status = 500;
+        } else if (post) {
             body = IppAnswer(request.body);
         } else if (request.path == "/printers/Acme.ppd") {
             body = m_ppd;
@@ -224,6 +244,7 @@ private:
     Fault m_post;
     Fault m_get;
     std::string m_ppd;
+    Default m_default;
     std::string m_address;
     int m_listen = -1;
     bool m_ok = false;
