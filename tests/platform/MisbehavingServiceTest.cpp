@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -270,6 +271,43 @@ TEST_F(MisbehavingServiceDefault, TheCommandLinePrintTellsAFailureOfTheServiceFr
         EXPECT_EQ(got.error, c.error) << static_cast<int>(c.answer);
         EXPECT_EQ(server.jobs(), c.status == 0 ? 1 : 0) << static_cast<int>(c.answer);
     }
+}
+
+// A listing of a great many queues whose names code page 932 turns into
+// one text: each is listed under a name of its own, within the bound.
+TEST_F(MisbehavingServiceDefault, AListingOfQueuesWhoseNamesCollideIsListedWithinTheBound) {
+    // "Q-" and two Hangul syllables, which code page 932 lacks: "Q-??".
+    std::vector<std::string> names;
+    for (int i = 0; i < 20000; ++i) {
+        std::string name = "Q-";
+        for (const int syllable : {0xAC00 + i / 100, 0xAC00 + i % 100}) {
+            name += static_cast<char>(0xE0 | (syllable >> 12));
+            name += static_cast<char>(0x80 | ((syllable >> 6) & 0x3F));
+            name += static_cast<char>(0x80 | (syllable & 0x3F));
+        }
+        names.push_back(name);
+    }
+    kit_test::ScriptedServer server(folder.path().string(), Fault::None, Fault::None, "",
+                                    kit_test::ScriptedServer::Default::Acme, names);
+    ASSERT_TRUE(server.ok());
+    kit_test::ScopedEnv env("CUPS_SERVER", server.address());
+    platform::PrinterListing listing;
+    Clock::duration took{};
+    std::thread([&] {
+        const Clock::time_point start = Clock::now();
+        listing = printers.LocalPrinters(2);
+        took = Clock::now() - start;
+    }).join();
+    ASSERT_TRUE(listing.ok);
+    ASSERT_EQ(listing.printers.size(), names.size() + 1);
+    std::set<std::string> distinct;
+    for (const platform::PrinterEntry& e : listing.printers) {
+        distinct.insert(e.name);
+    }
+    EXPECT_EQ(distinct.size(), listing.printers.size());
+    EXPECT_EQ(listing.printers[1].name, "Q-?\?");
+    EXPECT_EQ(listing.printers[20000].name, "Q-?\?(20000)");
+    EXPECT_LT(took, kBound);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MisbehavingService, ::testing::ValuesIn(kCases),

@@ -40,9 +40,15 @@ public:
         IppServerError,  // server-error-internal-error
     };
 
+    // `others`: the names of further queues the listing gives after Acme
+    // (a laser printer each, never asked about, with nothing more listed).
     ScriptedServer(const std::string& folder, Fault post, Fault get, std::string ppd,
-                   Default defaultAnswer = Default::Acme)
-        : m_post(post), m_get(get), m_ppd(std::move(ppd)), m_default(defaultAnswer) {
+                   Default defaultAnswer = Default::Acme, std::vector<std::string> others = {})
+        : m_post(post),
+          m_get(get),
+          m_ppd(std::move(ppd)),
+          m_default(defaultAnswer),
+          m_others(std::move(others)) {
         m_address = folder + "/scripted.sock";
         m_listen = ListenLocal(m_address, 16);
         m_ok = m_listen >= 0;
@@ -85,6 +91,17 @@ private:
         return ipp.size() >= 4 && ipp[2] == '\x40' && ipp[3] == '\x01';
     }
 
+    // A queue's printer group in a listing.
+    static std::string Queue(const std::string& name) {
+        return '\x04' + IppValue(0x42, "printer-name", name) +
+               IppValue(0x41, "printer-info", name) +
+               IppValue(0x41, "printer-make-and-model", "Acme Laser 1") +
+               IppValue(0x45, "device-uri", "file:///dev/null") +
+               IppValue(0x45, "printer-uri-supported", "ipp://localhost/printers/" + name) +
+               IppValue(0x23, "printer-type", IppInt(0)) +
+               IppValue(0x23, "printer-state", IppInt(3));
+    }
+
     // The IPP answer to an IPP request.
     std::string IppAnswer(const std::string& request) {
         const int op = request.size() >= 4 ? (static_cast<unsigned char>(request[2]) << 8) |
@@ -96,15 +113,14 @@ private:
         out += IppValue(0x48, "attributes-natural-language", "en");
         switch (op) {
             case 0x4002:  // the queues
+                out += Queue("Acme");
+                for (const std::string& name : m_others) {
+                    out += '\x04' + IppValue(0x42, "printer-name", name) +
+                           IppValue(0x41, "printer-make-and-model", "Acme Laser 1");
+                }
+                break;
             case 0x000B:  // one queue
-                out += '\x04';
-                out += IppValue(0x42, "printer-name", "Acme");
-                out += IppValue(0x41, "printer-info", "Acme");
-                out += IppValue(0x41, "printer-make-and-model", "Acme Laser 1");
-                out += IppValue(0x45, "device-uri", "file:///dev/null");
-                out += IppValue(0x45, "printer-uri-supported", "ipp://localhost/printers/Acme");
-                out += IppValue(0x23, "printer-type", IppInt(0));
-                out += IppValue(0x23, "printer-state", IppInt(3));
+                out += Queue("Acme");
                 break;
             case 0x4001:  // the default
                 if (m_default == Default::Acme) {
@@ -245,6 +261,7 @@ private:
     Fault m_get;
     std::string m_ppd;
     Default m_default;
+    std::vector<std::string> m_others;
     std::string m_address;
     int m_listen = -1;
     bool m_ok = false;
