@@ -310,6 +310,79 @@ TEST_F(MisbehavingServiceDefault, AListingOfQueuesWhoseNamesCollideIsListedWithi
     EXPECT_LT(took, kBound);
 }
 
+// `ppd` with `lines` before its line that starts with `before`.
+std::string Inserted(const std::string& ppd, const std::string& before, const std::string& lines) {
+    const std::size_t at = ppd.find("\n" + before);
+    return at == std::string::npos ? ppd : ppd.substr(0, at + 1) + lines + ppd.substr(at + 1);
+}
+
+// Descriptions that cost the library, or a careless reader, the square of
+// their size: each query about them ends within the bound, with the whole
+// answer or none.
+TEST_F(MisbehavingServiceDefault, ACostlyDescriptionIsAnsweredWithinTheBound) {
+    const std::string ppd = kit_test::ReadFile(KIT_TEST_DATA "/cups/testprinter.ppd");
+    std::string sizes;
+    std::string dimensions;
+    std::string fonts;
+    char line[128];
+    for (int i = 0; i < 60000; ++i) {
+        const int width = 100 + i % 400;
+        const int length = 200 + i / 400;
+        std::snprintf(line, sizeof line,
+                      "*PageSize S%d/Size %d: \"<</PageSize[%d %d]>>setpagedevice\"\n", i, i, width,
+                      length);
+        sizes += line;
+        std::snprintf(line, sizeof line, "*PaperDimension S%d/Size %d: \"%d %d\"\n", i, i, width,
+                      length);
+        dimensions += line;
+    }
+    for (int i = 0; i < 200000; ++i) {
+        std::snprintf(line, sizeof line, "*Font F%d: Standard \"(001.000)\" Standard ROM\n", i);
+        fonts += line;
+    }
+    const struct {
+        const char* what;
+        std::string ppd;
+    } cases[] = {
+        {"60,000 page sizes", Inserted(Inserted(ppd, "*CloseUI: *PageSize", sizes),
+                                       "*DefaultImageableArea", dimensions)},
+        {"200,000 device fonts", ppd + fonts},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::create_directories(folder.File(c.what));
+        kit_test::ScriptedServer server(folder.File(c.what), Fault::None, Fault::None, c.ppd);
+        ASSERT_TRUE(server.ok());
+        kit_test::ScopedEnv env("CUPS_SERVER", server.address());
+        const std::vector<std::function<void()>> queries = {
+            [&] {
+                if (const auto caps = printers.Capabilities("Acme")) {
+                    EXPECT_GE(caps->papers.value_or(std::vector<platform::PaperInfo>{}).size(), 4u)
+                        << c.what;
+                }
+            },
+            [&] {
+                if (const auto current = printers.CurrentSettings("Acme")) {
+                    EXPECT_EQ(current->paperSize, 9) << c.what;
+                }
+            },
+            [&] {
+                if (const auto faces = printers.Fonts("Acme")) {
+                    EXPECT_GE(faces->size(), 2u) << c.what;
+                }
+            },
+        };
+        for (const auto& query : queries) {
+            Clock::duration took{};
+            std::thread([&] {
+                const Clock::time_point start = Clock::now();
+                query();
+                took = Clock::now() - start;
+            }).join();
+            EXPECT_LT(took, kBound) << c.what;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, MisbehavingService, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              return std::string(info.param.name);
