@@ -4,6 +4,7 @@
 // keywords.
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "platform/cups/DriverReport.h"
 #include "platform/cups/PrinterCodes.h"
@@ -13,6 +14,10 @@ namespace {
 
 constexpr const char kCustomMin[] = "custom_min_";
 constexpr const char kCustomMax[] = "custom_max_";
+// A list names no more papers or sources than there are codes for them, so
+// only that many of its entries are looked at (each name is converted): a
+// listing may hold hundreds of thousands.
+constexpr std::size_t kListedEntries = kLastCode + 1;
 
 bool StartsWith(const char* text, const char* prefix) {
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
@@ -31,8 +36,15 @@ void Papers(const QueueSupport& support, DriverReport& report) {
     CodeNumbering codes(kFirstOtherPaperCode);
     std::optional<PaperExtent> customMin;
     std::optional<PaperExtent> customMax;
-    for (const std::string& media : support.media) {
-        const char* keyword = media.c_str();
+    // Once the codes have run out, or past the entries looked at, no
+    // further paper is offered; the custom range may still follow.
+    bool ended = false;
+    for (std::size_t i = 0; i < support.media.size(); ++i) {
+        const char* keyword = support.media[i].c_str();
+        ended = ended || i >= kListedEntries;
+        if (ended && !StartsWith(keyword, kCustomMin) && !StartsWith(keyword, kCustomMax)) {
+            continue;
+        }
         const pwg_media_t* size = pwgMediaForPWG(keyword);
         if (!size || size->width <= 0 || size->length <= 0) {
             continue;
@@ -51,9 +63,13 @@ void Papers(const QueueSupport& support, DriverReport& report) {
         if (!name) {
             continue;
         }
-        const int16_t code =
+        const std::optional<int16_t> code =
             codes.Next(ClassicPaperCode(PointsOf(size->width), PointsOf(size->length)));
-        report.papers.push_back({{*name, code}, keyword, ExtentOf(*size)});
+        if (!code) {
+            ended = true;
+            continue;
+        }
+        report.papers.push_back({{*name, *code}, keyword, ExtentOf(*size)});
     }
     if (customMin && customMax) {
         report.papers.push_back({{"Custom", kCustomPaperCode}, "Custom", {}});
@@ -75,11 +91,17 @@ void Papers(const QueueSupport& support, DriverReport& report) {
 
 void Sources(const QueueSupport& support, DriverReport& report) {
     CodeNumbering codes(kFirstOtherSourceCode);
-    for (const std::string& keyword : support.sources) {
+    const std::size_t looked = std::min(support.sources.size(), kListedEntries);
+    for (const std::string& keyword : std::span(support.sources).first(looked)) {
         std::optional<std::string> name = HeldInCp932(keyword);
-        if (name && !name->empty()) {
-            report.sources.push_back({{*name, codes.Next(ClassicSourceCode(keyword))}, keyword});
+        if (!name || name->empty()) {
+            continue;
         }
+        const std::optional<int16_t> code = codes.Next(ClassicSourceCode(keyword));
+        if (!code) {
+            break;
+        }
+        report.sources.push_back({{*name, *code}, keyword});
     }
 }
 

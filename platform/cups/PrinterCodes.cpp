@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -161,30 +162,134 @@ std::size_t SequenceLength(unsigned char lead) {
                                           : 0;
 }
 
-// `utf8` in CP932, each character that does not come back exactly (one CP932
-// cannot hold, or one it holds as a look-alike, such as a wave dash) and
-// each byte that starts no character replaced by kNameStandIn; `exact` says
-// whether nothing was.
-std::string Cp932Form(std::string_view utf8, bool& exact) {
-    std::string out;
-    exact = true;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        std::size_t n = SequenceLength(static_cast<unsigned char>(utf8[i]));
-        for (std::size_t k = 1; n != 0 && k < n; ++k) {
-            if (i + k >= utf8.size() || (static_cast<unsigned char>(utf8[i + k]) & 0xC0) != 0x80) {
-                n = 0;
+// The length of the character `utf8` starts at `i`: the length its lead
+// byte says when every byte it needs is there, else 1 (a byte that starts
+// no character).
+std::size_t CharacterLength(std::string_view utf8, std::size_t i) {
+    const std::size_t n = SequenceLength(static_cast<unsigned char>(utf8[i]));
+    for (std::size_t k = 1; k < n; ++k) {
+        if (i + k >= utf8.size() || (static_cast<unsigned char>(utf8[i + k]) & 0xC0) != 0x80) {
+            return 1;
+        }
+    }
+    return n == 0 ? 1 : n;
+}
+
+// Whether `c` (CharacterLength long) is a character UTF-8 allows: no byte
+// that starts none, no overlong form, no surrogate, nothing past U+10FFFF.
+// Only such characters go to the conversion, each of them then one
+// character on the other side.
+bool WellFormed(std::string_view c) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(c[k]); };
+    switch (c.size()) {
+        case 1:
+            return b(0) < 0x80;
+        case 2:
+            return true;
+        case 3:
+            return (b(0) != 0xE0 || b(1) >= 0xA0) && (b(0) != 0xED || b(1) < 0xA0);
+        case 4:
+            return (b(0) != 0xF0 || b(1) >= 0x90) && (b(0) != 0xF4 || b(1) < 0x90);
+        default:
+            return false;
+    }
+}
+
+// `utf8` split into its characters.
+std::vector<std::string_view> Characters(std::string_view utf8) {
+    std::vector<std::string_view> out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t n = CharacterLength(utf8, i);
+        out.push_back(utf8.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+// `cp932` split into its characters (a lead byte with the byte after it).
+std::vector<std::string_view> Cp932Characters(std::string_view cp932) {
+    std::vector<std::string_view> out;
+    for (std::size_t i = 0; i < cp932.size();) {
+        const std::size_t n =
+            IsCp932LeadByte(static_cast<unsigned char>(cp932[i])) && i + 1 < cp932.size() ? 2 : 1;
+        out.push_back(cp932.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+// How many characters go through the conversion at a time. Opening a
+// conversion costs as much as running a few dozen characters through it,
+// and the library converts in steps, going back over what it has converted
+// of a run for each character it cannot convert: so a run is long enough to
+// spread the opening and short enough to keep that going back cheap.
+constexpr std::size_t kConvertedAtATime = 32;
+
+// Each of `characters` (UTF-8, each WellFormed) in CP932, and that form
+// back in UTF-8: "?" and whatever comes back of it for a character CP932
+// cannot hold.
+void ConvertBothWays(const std::vector<std::string_view>& characters,
+                     std::vector<std::string>& cp932, std::vector<std::string>& back) {
+    cp932.reserve(characters.size());
+    back.reserve(characters.size());
+    for (std::size_t first = 0; first < characters.size(); first += kConvertedAtATime) {
+        const std::size_t count = std::min(kConvertedAtATime, characters.size() - first);
+        std::string run;
+        for (std::size_t k = first; k < first + count; ++k) {
+            run += characters[k];
+        }
+        const std::string there = Utf8ToCp932(run);
+        const std::string again = Cp932ToUtf8(there);
+        const std::vector<std::string_view> thereEach = Cp932Characters(there);
+        const std::vector<std::string_view> againEach = Characters(again);
+        // Each character fed comes out as one; should the conversion ever
+        // pair them otherwise, each goes through on its own.
+        const bool paired = thereEach.size() == count && againEach.size() == count;
+        for (std::size_t k = 0; k < count; ++k) {
+            if (paired) {
+                cp932.emplace_back(thereEach[k]);
+                back.emplace_back(againEach[k]);
+            } else {
+                cp932.push_back(Utf8ToCp932(characters[first + k]));
+                back.push_back(Cp932ToUtf8(cp932.back()));
             }
         }
-        const std::string_view character = utf8.substr(i, n == 0 ? 1 : n);
-        const std::string cp932 = n == 0 ? std::string() : Utf8ToCp932(character);
-        if (n != 0 && character != "?" && Cp932ToUtf8(cp932) == character) {
-            out += cp932;
-        } else {
-            out += kNameStandIn;
-            exact = false;
+    }
+}
+
+// Each of `names` in CP932, each character that does not come back exactly
+// (one CP932 cannot hold, or one it holds as a look-alike, such as a wave
+// dash) and each byte that starts no character replaced by kNameStandIn;
+// `exact` says for each whether nothing was. The characters of all names go
+// through the conversion together: a listing may hold many thousands.
+std::vector<std::string> Cp932Forms(const std::vector<std::string>& names,
+                                    std::vector<bool>& exact) {
+    auto converted = [](std::string_view c) { return c != "?" && WellFormed(c); };
+    std::vector<std::string_view> fed;
+    for (const std::string& name : names) {
+        for (const std::string_view c : Characters(name)) {
+            if (converted(c)) {
+                fed.push_back(c);
+            }
         }
-        i += character.size();
+    }
+    std::vector<std::string> cp932;
+    std::vector<std::string> back;
+    ConvertBothWays(fed, cp932, back);
+    std::vector<std::string> out(names.size());
+    exact.assign(names.size(), true);
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        for (const std::string_view c : Characters(names[i])) {
+            const bool fedOne = converted(c);
+            if (fedOne && back[k] == c) {
+                out[i] += cp932[k];
+            } else {
+                out[i] += kNameStandIn;
+                exact[i] = false;
+            }
+            k += fedOne ? 1 : 0;
+        }
     }
     return out;
 }
@@ -223,15 +328,26 @@ int16_t ClassicSourceCode(std::string_view keyword) {
     return 0;
 }
 
-int16_t CodeNumbering::Next(int16_t classic) {
-    if (classic != 0 && std::find(m_given.begin(), m_given.end(), classic) == m_given.end()) {
-        m_given.push_back(classic);
+std::optional<int16_t> CodeNumbering::Next(int16_t classic) {
+    // A classic number must lie below the other codes, or one code could
+    // name two items.
+    const int below = std::min(static_cast<int>(m_given.size()), m_first);
+    if (classic > 0 && classic < below && !m_given[classic]) {
+        m_given[classic] = true;
         return classic;
     }
-    return m_next++;
+    if (m_next > kLastCode) {
+        return std::nullopt;
+    }
+    return static_cast<int16_t>(m_next++);
 }
 
 std::optional<std::string> HeldInCp932(std::string_view utf8) {
+    // CP932 holds ASCII as it stands: keywords need no conversion.
+    if (std::all_of(utf8.begin(), utf8.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return std::string(utf8);
+    }
     // Each character CP932 cannot hold comes out as one '?', and no
     // double-byte character has '?' as a byte: more of them means a loss.
     std::string cp932 = Utf8ToCp932(utf8);
@@ -265,26 +381,28 @@ std::optional<std::string> OfferedName(std::string_view text, std::string_view k
 }
 
 std::vector<std::string> ListedPrinterNames(const std::vector<std::string>& queueNames) {
-    std::vector<std::string> listed(queueNames.size());
-    std::vector<bool> exact(queueNames.size());
+    std::vector<bool> exact;
+    std::vector<std::string> listed = Cp932Forms(queueNames, exact);
     std::set<std::string> taken;
     for (std::size_t i = 0; i < queueNames.size(); ++i) {
-        bool whole = true;
-        listed[i] = Cp932Form(queueNames[i], whole);
-        exact[i] = whole;
-        if (whole) {
+        if (exact[i]) {
             taken.insert(listed[i]);
         }
     }
+    // Per stand-in form, the number its next "(n)" is tried from: every
+    // number below it is taken already, and names are only ever added, so
+    // each name is passed over once at most and many queues with one form
+    // cost no more than as many names.
+    std::map<std::string, int> nextNumber;
     for (std::size_t i = 0; i < queueNames.size(); ++i) {
-        if (exact[i]) {
+        if (exact[i] || taken.insert(listed[i]).second) {
             continue;
         }
-        std::string name = listed[i];
-        for (int n = 2; taken.count(name) != 0; ++n) {
-            name = listed[i] + "(" + std::to_string(n) + ")";
-        }
-        taken.insert(name);
+        int& n = nextNumber.try_emplace(listed[i], 2).first->second;
+        std::string name;
+        do {
+            name = listed[i] + "(" + std::to_string(n++) + ")";
+        } while (!taken.insert(name).second);
         listed[i] = std::move(name);
     }
     return listed;

@@ -3,6 +3,7 @@
 // destination reading so that both number a queue's papers alike.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -57,16 +58,22 @@ int16_t ClassicSourceCode(std::string_view keyword);
 
 // Hands out the codes of one list in its order: an item's classic number
 // the first time, else the next number from `firstOther` on, so that every
-// code names one item of the list.
+// code names one item of the list. A code is a 16-bit number: once the
+// numbers up to kLastCode are given, an item without a classic number of
+// its own gets none, and the list ends before it (a driver that declares
+// more than thirty thousand papers offers the first ones).
+inline constexpr int16_t kLastCode = INT16_MAX;
 class CodeNumbering {
 public:
-    explicit CodeNumbering(int16_t firstOther) : m_next(firstOther) {}
-    // `classic` 0: the item has no classic number.
-    int16_t Next(int16_t classic);
+    explicit CodeNumbering(int16_t firstOther) : m_first(firstOther), m_next(firstOther) {}
+    // `classic` 0: the item has no classic number. Nothing when the codes
+    // have run out.
+    std::optional<int16_t> Next(int16_t classic);
 
 private:
-    std::vector<int16_t> m_given;
-    int16_t m_next;
+    std::bitset<256> m_given;  // the classic numbers given
+    int m_first;
+    int m_next;  // past kLastCode once the codes have run out
 };
 
 // `utf8` as CP932, or nothing when CP932 cannot hold every character.
