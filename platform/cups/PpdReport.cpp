@@ -256,44 +256,54 @@ bool Readable(const PpdLine& line) {
     }
     // Keywords are printable ASCII of up to 40 characters; a text has no
     // control character but tabs, and up to 255 bytes.
-    auto printable = [](char c) { return c > ' ' && c <= '~'; };
-    if (line.keyword.size() > PPD_MAX_NAME - 1 ||
-        line.keyword.find('/') != std::string_view::npos ||
-        !std::all_of(line.keyword.begin(), line.keyword.end(), printable) ||
-        line.option.size() > PPD_MAX_NAME - 1 ||
-        !std::all_of(line.option.begin(), line.option.end(), printable) ||
-        line.label.size() > PPD_MAX_LINE - 1 ||
-        std::any_of(line.label.begin(), line.label.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < ' ' && c != '\t'; })) {
+    auto printable = [](std::string_view part) {
+        for (const char *p = part.data(), *end = p + part.size(); p < end; ++p) {
+            if (*p <= ' ' || *p > '~') {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (line.keyword.size() > PPD_MAX_NAME - 1 || !printable(line.keyword) ||
+        line.keyword.find('/') != std::string_view::npos || line.option.size() > PPD_MAX_NAME - 1 ||
+        !printable(line.option) || line.label.size() > PPD_MAX_LINE - 1) {
         return false;
+    }
+    for (const char *p = line.label.data(), *end = p + line.label.size(); p < end; ++p) {
+        if (static_cast<unsigned char>(*p) < ' ' && *p != '\t') {
+            return false;
+        }
     }
     if (!line.hasValue || (line.keyword != "UIConstraints" && line.keyword != "NonUIConstraints")) {
         return true;
     }
     // A constraint names two options, each keyword read in pieces of up to
-    // 40 characters: fewer than two pieces fail the PPD.
-    std::string_view value = t.substr(t.find(':') + 1);
-    while (!value.empty() && IsBlank(value.front())) {
-        value.remove_prefix(1);
+    // 40 characters: fewer than two pieces fail the PPD. The value is what
+    // follows the colon, without the blanks around it and without the
+    // quotes of a quoted one.
+    const char* p = t.data() + t.find(':') + 1;
+    const char* end = t.data() + t.size();
+    while (p < end && IsBlank(*p)) {
+        ++p;
     }
-    while (!value.empty() && IsBlank(value.back())) {
-        value.remove_suffix(1);
+    while (end > p && IsBlank(end[-1])) {
+        --end;
     }
-    if (!value.empty() && value.back() == '"') {
-        value = value.substr(1, value.size() - 2);
+    if (end > p && end[-1] == '"') {
+        ++p;
+        --end;
     }
     std::size_t pieces = 0;
-    for (std::size_t i = 0; i < value.size() && pieces < 2;) {
-        if (IsBlank(value[i])) {
-            ++i;
+    while (p < end && pieces < 2) {
+        if (IsBlank(*p)) {
+            ++p;
             continue;
         }
-        std::size_t word = i;
-        while (word < value.size() && !IsBlank(value[word])) {
-            ++word;
+        const char* word = p;
+        while (p < end && !IsBlank(*p)) {
+            ++p;
         }
-        pieces += (word - i + 39) / 40;
-        i = word;
+        pieces += static_cast<std::size_t>(p - word + 39) / 40;
     }
     return pieces >= 2;
 }
