@@ -42,10 +42,12 @@ constexpr const char kCustom[] = "Custom";
 // PPDs that drivers install, and a large driver's generated ones) hold 163
 // page sizes, 156 options, 13 groups, 5 patch files, about 1,700 lines
 // other than choices, and a sum of squared counts of about 1,000,000 (an
-// option of 602 choices among a hundred others); each limit is several
-// times that. At the limits the library reads a PPD in a few tens of
-// milliseconds, and in about a second in the sanitizer build, both well
-// inside the bound on waiting for the service.
+// option of 602 choices among a hundred others); their bulk, up to 9,300
+// constraints and thousands of translations, is left out. Each limit is
+// several times the largest. A text at every limit at once, filled up to
+// the 16 MiB read with lines left out, is read in under 50 ms, and in under
+// two seconds in the sanitizer build: well inside the bound on waiting for
+// the service.
 //
 // Page sizes: distinct names among the PageSize, PaperDimension and
 // ImageableArea lines (each looked up among all before it).
@@ -331,6 +333,7 @@ std::optional<std::string> LibraryText(std::string_view ppd) {
     // The first line must say what the file is; it goes as it stands.
     lines.Next(line);
     std::map<std::string_view, long long> perKeyword;
+    long long squares = 0;  // of the counts in perKeyword
     std::set<std::string> pageSizes;
     int options = 0;
     int groups = 0;
@@ -339,7 +342,7 @@ std::optional<std::string> LibraryText(std::string_view ppd) {
     std::string_view openOption;
     while (lines.Next(line)) {
         const std::string_view keyword = line.keyword;
-        // Blank lines, comments, "*" and "*End" are skipped by the library.
+        // Lines without a keyword, "*" and "*End" cost the library nothing.
         if (line.keyword.data() == nullptr || line.text == "*" || keyword == "End") {
             continue;
         }
@@ -355,7 +358,9 @@ std::optional<std::string> LibraryText(std::string_view ppd) {
             run = line.whole.data() + line.whole.size();
             continue;
         }
-        ++perKeyword[keyword];
+        long long& count = perKeyword[keyword];
+        squares += 2 * count + 1;
+        ++count;
         if (keyword == "OpenUI" || keyword == "JCLOpenUI") {
             ++options;
             openOption = line.option.starts_with('*') ? line.option.substr(1) : line.option;
@@ -379,18 +384,12 @@ std::optional<std::string> LibraryText(std::string_view ppd) {
             pageSizes.insert(LowerAscii(line.option));
         }
         if (pageSizes.size() > kMaxPageSizes || options > kMaxOptions || groups > kMaxGroups ||
-            otherLines > kMaxOtherLines || patchFiles > kMaxPatchFiles) {
+            otherLines > kMaxOtherLines || squares > kMaxSquaredCounts ||
+            patchFiles > kMaxPatchFiles) {
             return std::nullopt;
         }
     }
     handed.append(run, ppd.data() + ppd.size());
-    long long squares = 0;
-    for (const auto& [keyword, count] : perKeyword) {
-        squares += count * count;
-        if (squares > kMaxSquaredCounts) {
-            return std::nullopt;
-        }
-    }
     return handed;
 }
 
