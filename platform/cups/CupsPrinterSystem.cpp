@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <memory>
 #include <string_view>
 
@@ -200,6 +201,11 @@ const DriverReport* HeldReport(CallMemory& memory, ServiceQueue& queue) {
         }
         if (fetched == ServiceSession::Fetched::Got) {
             report = cups::ReadPpdReport(text, queue.dest());
+            // A PPD that could not be read through within the bound is no
+            // answer either: the next action asks again.
+            if (!wait.TimeLeft()) {
+                return nullptr;
+            }
         }
     }
     std::optional<DriverReport>& held = memory.reports[queue.name()];
@@ -287,13 +293,13 @@ std::optional<std::vector<PrinterFont>> CupsPrinterSystem::Fonts(const std::stri
         return std::nullopt;
     }
     std::vector<PrinterFont> fonts = report->deviceFonts;
-    const std::size_t deviceCount = fonts.size();
+    // A face the printer holds is listed once, as its own.
+    std::set<std::string> device;
+    for (const PrinterFont& f : fonts) {
+        device.insert(f.face);
+    }
     for (PrinterFont& face : cups::SystemFaces()) {
-        bool listed = false;
-        for (std::size_t i = 0; i < deviceCount && !listed; ++i) {
-            listed = fonts[i].face == face.face;
-        }
-        if (!listed) {
+        if (device.count(face.face) == 0) {
             fonts.push_back(std::move(face));
         }
     }
