@@ -77,16 +77,7 @@ BENCHMARK(BM_DeviceFontList)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisec
 // one is listed as "??", "??(2)", "??(3)" ...
 void BM_ListedPrinterNames(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    std::vector<std::string> queues;
-    for (int i = 0; i < count; ++i) {
-        std::string name;
-        for (const int syllable : {0xAC00 + i / 200, 0xAC00 + i % 200}) {
-            name += static_cast<char>(0xE0 | (syllable >> 12));
-            name += static_cast<char>(0x80 | ((syllable >> 6) & 0x3F));
-            name += static_cast<char>(0x80 | (syllable & 0x3F));
-        }
-        queues.push_back(name);
-    }
+    const std::vector<std::string> queues = kit_test::CollidingQueueNames(count);
     for (auto _ : state) {
         benchmark::DoNotOptimize(platform::cups::ListedPrinterNames(queues));
     }

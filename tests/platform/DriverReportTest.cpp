@@ -228,16 +228,7 @@ TEST(DeviceFontList, TwoHundredThousandFacesEachOnceInTheirOrder) {
 
 TEST(ListedPrinterNames, TwentyThousandNamesThatBecomeOneAreNumberedInTheirOrder) {
     // Two Hangul syllables each, which CP932 lacks: every name is "??".
-    std::vector<std::string> queues;
-    for (int i = 0; i < 20000; ++i) {
-        std::string name;
-        for (const int syllable : {0xAC00 + i / 200, 0xAC00 + i % 200}) {
-            name += static_cast<char>(0xE0 | (syllable >> 12));
-            name += static_cast<char>(0x80 | ((syllable >> 6) & 0x3F));
-            name += static_cast<char>(0x80 | (syllable & 0x3F));
-        }
-        queues.push_back(name);
-    }
+    const std::vector<std::string> queues = kit_test::CollidingQueueNames(20000);
     const Clock::time_point start = Clock::now();
     const std::vector<std::string> listed = platform::cups::ListedPrinterNames(queues);
     EXPECT_LT(Clock::now() - start, kBound);

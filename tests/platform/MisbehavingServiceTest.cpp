@@ -25,6 +25,7 @@
 #include "plugin/pages/ParameterDialog.h"
 #include "tests/plugin/FakeDialogWindow.h"
 #include "tests/plugin/PluginTestSupport.h"
+#include "tests/support/PpdTexts.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/TempDir.h"
 
@@ -276,17 +277,7 @@ TEST_F(MisbehavingServiceDefault, TheCommandLinePrintTellsAFailureOfTheServiceFr
 // A listing of a great many queues whose names code page 932 turns into
 // one text: each is listed under a name of its own, within the bound.
 TEST_F(MisbehavingServiceDefault, AListingOfQueuesWhoseNamesCollideIsListedWithinTheBound) {
-    // "Q-" and two Hangul syllables, which code page 932 lacks: "Q-??".
-    std::vector<std::string> names;
-    for (int i = 0; i < 20000; ++i) {
-        std::string name = "Q-";
-        for (const int syllable : {0xAC00 + i / 100, 0xAC00 + i % 100}) {
-            name += static_cast<char>(0xE0 | (syllable >> 12));
-            name += static_cast<char>(0x80 | ((syllable >> 6) & 0x3F));
-            name += static_cast<char>(0x80 | (syllable & 0x3F));
-        }
-        names.push_back(name);
-    }
+    const std::vector<std::string> names = kit_test::CollidingQueueNames(20000, "Q-");
     kit_test::ScriptedServer server(folder.path().string(), Fault::None, Fault::None, "",
                                     kit_test::ScriptedServer::Default::Acme, names);
     ASSERT_TRUE(server.ok());

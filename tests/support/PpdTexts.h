@@ -1,10 +1,11 @@
 // PPD texts of a given shape for the tests and benchmarks of what the kit
 // makes of a print service's answers: many page sizes, fonts, choices,
-// options, groups or attributes.
+// options, groups or attributes; and queue names that collide.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kit_test {
 
@@ -68,6 +69,22 @@ inline std::string Groups(int count) {
 // `count` attributes of keywords of their own.
 inline std::string Attributes(int count) {
     return Lines(count, [](int i) { return "*acmeSetting" + std::to_string(i) + ": \"1\"\n"; });
+}
+
+// `count` queue names of `prefix` and two Hangul syllables, which code page
+// 932 lacks: every one is listed as prefix "??", then "??(2)", "??(3)" ...
+inline std::vector<std::string> CollidingQueueNames(int count, const std::string& prefix = {}) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        std::string name = prefix;
+        for (const int syllable : {0xAC00 + i / 200, 0xAC00 + i % 200}) {
+            name += static_cast<char>(0xE0 | (syllable >> 12));
+            name += static_cast<char>(0x80 | ((syllable >> 6) & 0x3F));
+            name += static_cast<char>(0x80 | (syllable & 0x3F));
+        }
+        names.push_back(name);
+    }
+    return names;
 }
 
 }  // namespace kit_test
