@@ -75,7 +75,11 @@ private:
     // The next line of the status and headers, or of the chunked framing;
     // false when it has not come whole.
     bool TakeLine(std::string_view& bytes, std::string& line);
-    void Fail() { m_state = State::Broken; }
+    // A broken answer keeps nothing of its body.
+    void Fail() {
+        m_state = State::Broken;
+        m_body.clear();
+    }
     void StatusLine(const std::string& line);
     void Header(const std::string& line);
     void HeadersEnd();

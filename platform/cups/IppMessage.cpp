@@ -55,9 +55,28 @@ std::int32_t Signed(std::string_view value, std::size_t at) {
 }  // namespace
 
 bool IppAttribute::IsText() const {
-    // textWithLanguage and nameWithLanguage (0x35, 0x36) carry a language
-    // before the text; the kit reads neither.
-    return tag >= 0x41 && tag <= 0x49;
+    return (tag >= 0x41 && tag <= 0x49) || tag == ipp_tag::kTextWithLanguage ||
+           tag == ipp_tag::kNameWithLanguage;
+}
+
+bool IppAttribute::IsName() const {
+    return tag == ipp_tag::kName || tag == ipp_tag::kNameWithLanguage;
+}
+
+std::string IppAttribute::Text(std::size_t i) const {
+    if (i >= values.size() || !IsText()) {
+        return {};
+    }
+    std::string_view text = values[i];
+    if (tag == ipp_tag::kTextWithLanguage || tag == ipp_tag::kNameWithLanguage) {
+        // A 16-bit length and the language, a 16-bit length and the text.
+        Wire wire(text);
+        std::string_view language;
+        if (!wire.Counted(language) || !wire.Counted(text)) {
+            return {};
+        }
+    }
+    return std::string(text.substr(0, text.find('\0')));
 }
 
 bool IppAttribute::IsInteger() const {

@@ -29,7 +29,12 @@ struct IppAttribute {
     std::vector<std::string> values;
 
     bool IsText() const;     // a text, name, keyword, URI ... of any kind
+    bool IsName() const;     // a name, with or without its language
     bool IsInteger() const;  // an integer or an enum
+    // The value's text (without the language of a text or name that has
+    // one, up to a NUL, as the library's C strings give it); "" when the
+    // value is no text.
+    std::string Text(std::size_t i = 0) const;
     // The value's number (integer, enum, boolean); 0 when it has none.
     int Integer(std::size_t i = 0) const;
     // A range's bounds; {0, 0} when the value is no range.
@@ -51,6 +56,8 @@ inline constexpr int kBoolean = 0x22;
 inline constexpr int kEnum = 0x23;
 inline constexpr int kRange = 0x33;
 inline constexpr int kBeginCollection = 0x34;
+inline constexpr int kTextWithLanguage = 0x35;
+inline constexpr int kNameWithLanguage = 0x36;
 inline constexpr int kEndCollection = 0x37;
 inline constexpr int kText = 0x41;
 inline constexpr int kName = 0x42;

@@ -81,9 +81,8 @@ PrintOutcome SendDocument(ServiceSession& session, const ServiceQueue& queue,
     if (status > IPP_STATUS_OK_EVENTS_COMPLETE) {
         const IppAttribute* message = response->Find("status-message");
         out.failure = PrintFailure::Refused;
-        out.status = StatusText(status, message && message->tag == ipp_tag::kText
-                                            ? message->values.front().c_str()
-                                            : nullptr);
+        const std::string text = message ? message->Text() : std::string();
+        out.status = StatusText(status, text.c_str());
     } else if (const IppAttribute* job = response->Find("job-id");
                job && job->tag == ipp_tag::kInteger) {
         out.job = job->Integer();

@@ -92,10 +92,8 @@ std::string OptionText(const IppAttribute& attr) {
                 break;
             }
             default:
-                if (attr.IsText()) {
-                    // A text is a C string to the library's options.
-                    text += attr.values[i].substr(0, attr.values[i].find('\0'));
-                }
+                // A text is a C string to the library's options.
+                text += attr.Text(i);
                 break;
         }
     }
@@ -104,11 +102,11 @@ std::string OptionText(const IppAttribute& attr) {
 
 std::vector<std::string> Keywords(const IppAttribute& attr) {
     std::vector<std::string> values;
-    if (attr.tag != ipp_tag::kKeyword && attr.tag != ipp_tag::kName) {
+    if (attr.tag != ipp_tag::kKeyword && !attr.IsName()) {
         return values;
     }
-    for (const std::string& value : attr.values) {
-        values.push_back(value.substr(0, value.find('\0')));
+    for (std::size_t i = 0; i < attr.values.size(); ++i) {
+        values.push_back(attr.Text(i));
     }
     return values;
 }
@@ -653,8 +651,8 @@ std::optional<std::vector<ServiceQueue>> FetchQueues(ServiceSession& session,
             }
             const IppAttribute& attr = attrs[at];
             if (attr.name == "printer-name") {
-                if (attr.tag == ipp_tag::kName) {
-                    queueName = attr.values.front().substr(0, attr.values.front().find('\0'));
+                if (attr.IsName()) {
+                    queueName = attr.Text();
                 }
             } else {
                 AddAttribute(queue, attr);
@@ -705,10 +703,10 @@ std::optional<std::string> ServerDefaultName(ServiceSession& session) {
         return std::nullopt;
     }
     const IppAttribute* attr = response->Find("printer-name");
-    if (attr == nullptr || attr->tag != ipp_tag::kName) {
+    if (attr == nullptr || !attr->IsName()) {
         return std::string();
     }
-    return attr->values.front().substr(0, attr->values.front().find('\0'));
+    return attr->Text();
 }
 
 std::string DefaultQueueName(ServiceSession& session) {

@@ -152,20 +152,29 @@ TEST(IppMessage, ReadsGroupsValuesAndStatus) {
         IppValue(0x34, "media-col-default", "") + IppValue(0x4A, "", "media-size") +
         IppValue(0x34, "", "") + IppValue(0x4A, "", "x-dimension") +
         IppValue(0x21, "", IppInt(21000)) + IppValue(0x37, "", "") + IppValue(0x37, "", "") +
-        IppValue(0x23, "printer-state", IppInt(3)) + '\x04' + IppValue(0x42, "printer-name", "B") +
-        '\x03' + "document bytes";
+        IppValue(0x23, "printer-state", IppInt(3)) +
+        // A text with its language: two counted parts.
+        IppValue(0x35, "printer-info",
+                 std::string("\0\x02"
+                             "de"
+                             "\0\x05"
+                             "Druck",
+                             11)) +
+        '\x04' + IppValue(0x42, "printer-name", "B") + '\x03' + "document bytes";
     const std::optional<IppMessage> message = ReadIppMessage(bytes);
     ASSERT_TRUE(message);
     EXPECT_EQ(message->status, 0x0406);
-    ASSERT_EQ(message->attributes.size(), 7u);
+    ASSERT_EQ(message->attributes.size(), 8u);
     const auto& media = message->attributes[2];
     EXPECT_EQ(media.values, (std::vector<std::string>{"a4", "letter"}));
     EXPECT_EQ(message->attributes[3].Range(), std::make_pair(1, 99));
     EXPECT_EQ(message->attributes[4].name, "media-col-default");
     EXPECT_EQ(message->attributes[5].Integer(), 3);
     EXPECT_EQ(message->attributes[1].groupNumber, message->attributes[5].groupNumber);
-    EXPECT_NE(message->attributes[5].groupNumber, message->attributes[6].groupNumber);
-    EXPECT_EQ(message->Find("printer-name")->values.front(), "A");
+    EXPECT_EQ(message->attributes[6].Text(), "Druck");
+    EXPECT_NE(message->attributes[5].groupNumber, message->attributes[7].groupNumber);
+    EXPECT_EQ(message->Find("printer-name")->Text(), "A");
+    EXPECT_EQ(message->attributes[3].Text(), "");
 }
 
 TEST(IppMessage, AMessageCutShortOrMisshapenIsNone) {
