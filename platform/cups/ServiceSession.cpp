@@ -349,8 +349,8 @@ bool ServiceSession::Connect() {
     }
     m_fd = httpGetFd(m_http);
     // What the service's own clients send: "localhost" over a local
-    // socket, the server's name and port otherwise.
-    // (The client configuration's port is already apart from the name.)
+    // socket, the server's name and port otherwise (the client
+    // configuration's port is already apart from the name).
     const std::string name(server);
     if (name[0] == '/') {
         m_host = "localhost";
@@ -440,7 +440,9 @@ ServiceSession::Sent ServiceSession::Send(std::string_view bytes) {
 }
 
 // Reads the answer until it is whole, broken or cut short, or the deadline
-// passes; nothing past its end is read. True when it came whole.
+// passes; nothing past its end is waited for or taken (bytes that came
+// with its last ones leave the connection unfit for another request). True
+// when it came whole.
 bool ServiceSession::Receive(HttpAnswer& answer) {
     char buffer[16384];
     while (answer.state() == HttpAnswer::State::Reading) {
