@@ -1,8 +1,10 @@
 #include "platform/cups/HttpAnswer.h"
 
 #include <strings.h>
+
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace platform::cups {
 namespace {
@@ -28,25 +30,25 @@ bool SameWord(std::string_view a, std::string_view b) {
     return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
-// Whether a comma-separated list holds `word` (without case).
-bool ListHolds(std::string_view list, std::string_view word) {
-    while (!list.empty()) {
+// The items of a comma-separated field value, blanks dropped; an empty
+// value is one empty item.
+std::vector<std::string_view> Items(std::string_view list) {
+    std::vector<std::string_view> items;
+    for (;;) {
         const std::size_t comma = list.find(',');
-        if (SameWord(Trimmed(list.substr(0, comma)), word)) {
-            return true;
-        }
+        items.push_back(Trimmed(list.substr(0, comma)));
         if (comma == std::string_view::npos) {
-            break;
+            return items;
         }
         list.remove_prefix(comma + 1);
     }
-    return false;
 }
 
-// The last item of a comma-separated list.
-std::string_view LastItem(std::string_view list) {
-    const std::size_t comma = list.rfind(',');
-    return Trimmed(comma == std::string_view::npos ? list : list.substr(comma + 1));
+// Whether a comma-separated list holds `word` (without case).
+bool ListHolds(std::string_view list, std::string_view word) {
+    const std::vector<std::string_view> items = Items(list);
+    return std::any_of(items.begin(), items.end(),
+                       [&](std::string_view item) { return SameWord(item, word); });
 }
 
 // A decimal number of digits alone; false when it is not one or is too large.
@@ -205,38 +207,25 @@ void HttpAnswer::Header(const std::string& line) {
         m_keepAliveAsked = m_keepAliveAsked || ListHolds(value, "keep-alive");
     } else if (SameWord(name, "Content-Length")) {
         // The same length may come more than once, and as a list.
-        std::string_view list = value;
-        while (true) {
-            const std::size_t comma = list.find(',');
+        for (const std::string_view item : Items(value)) {
             unsigned long long length = 0;
-            if (!Decimal(Trimmed(list.substr(0, comma)), length) ||
-                (m_lengthSeen && length != m_length)) {
+            if (!Decimal(item, length) || (m_lengthSeen && length != m_length)) {
                 Fail();
                 return;
             }
             m_length = length;
             m_lengthSeen = true;
-            if (comma == std::string_view::npos) {
-                break;
-            }
-            list.remove_prefix(comma + 1);
         }
     } else if (SameWord(name, "Transfer-Encoding")) {
-        if (SameWord(LastItem(value), "chunked")) {
+        const std::vector<std::string_view> codings = Items(value);
+        if (SameWord(codings.back(), "chunked")) {
             m_chunked = true;
         }
         // Any coding besides chunked would have to be undone.
-        std::string_view list = value;
-        while (!list.empty()) {
-            const std::size_t comma = list.find(',');
-            const std::string_view item = Trimmed(list.substr(0, comma));
-            if (!item.empty() && !SameWord(item, "chunked") && !SameWord(item, "identity")) {
+        for (const std::string_view coding : codings) {
+            if (!coding.empty() && !SameWord(coding, "chunked") && !SameWord(coding, "identity")) {
                 m_otherCoding = true;
             }
-            if (comma == std::string_view::npos) {
-                break;
-            }
-            list.remove_prefix(comma + 1);
         }
     } else if (SameWord(name, "Content-Encoding")) {
         if (!value.empty() && !SameWord(value, "identity")) {
