@@ -51,16 +51,24 @@ bool ListHolds(std::string_view list, std::string_view word) {
                        [&](std::string_view item) { return SameWord(item, word); });
 }
 
+// The digits of a number without its leading zeros, which HTTP allows in
+// any number: what is left must fit.
+std::string_view Significant(std::string_view digits) {
+    const std::size_t first = digits.find_first_not_of('0');
+    return first == std::string_view::npos ? std::string_view() : digits.substr(first);
+}
+
 // A decimal number of digits alone; false when it is not one or is too large.
 bool Decimal(std::string_view text, unsigned long long& value) {
-    if (text.empty() || text.size() > 18) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) {
+        return false;
+    }
+    const std::string_view digits = Significant(text);
+    if (digits.size() > 18) {
         return false;
     }
     value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
+    for (const char c : digits) {
         value = value * 10 + static_cast<unsigned>(c - '0');
     }
     return true;
@@ -276,16 +284,19 @@ void HttpAnswer::HeadersEnd() {
 void HttpAnswer::ChunkSize(const std::string& line) {
     std::string_view size = std::string_view(line).substr(0, line.find(';'));
     size = Trimmed(size);
-    if (size.empty() || size.size() > 15) {
+    if (size.empty() || !std::all_of(size.begin(), size.end(), [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+        })) {
+        Fail();
+        return;
+    }
+    size = Significant(size);
+    if (size.size() > 15) {
         Fail();
         return;
     }
     unsigned long long value = 0;
     for (const char c : size) {
-        if (!std::isxdigit(static_cast<unsigned char>(c))) {
-            Fail();
-            return;
-        }
         value = value * 16 +
                 static_cast<unsigned>(std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10);
     }

@@ -57,6 +57,18 @@ TEST(HttpAnswer, EndsWhereItsFramingSaysWhateverTheServerSendsOrWithholds) {
         {"chunks",
          ok + "Transfer-Encoding: chunked\r\n\r\n3;x=y\r\nhel\r\n2\r\nlo\r\n0\r\nT: 1\r\n\r\n",
          false, State::Whole, "hello", true},
+        // HTTP allows any number of digits; what the leading zeros leave
+        // must fit.
+        {"sizes with leading zeros",
+         ok + "Transfer-Encoding: chunked\r\n\r\n" + std::string(20, '0') + "5\r\nhello\r\n" +
+             std::string(30, '0') + "\r\n\r\n",
+         false, State::Whole, "hello", true},
+        {"a length with leading zeros",
+         ok + "Content-Length: " + std::string(40, '0') + "2\r\n\r\nhi", false, State::Whole, "hi",
+         true},
+        {"a chunk size past 64 bits",
+         ok + "Transfer-Encoding: chunked\r\n\r\n1" + std::string(16, '0') + "\r\n", false,
+         State::Broken, "", false},
         {"cut inside a chunk", ok + "Transfer-Encoding: chunked\r\n\r\n5\r\nhel", true,
          State::Broken, "", false},
         {"cut before the last chunk", ok + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n", true,
