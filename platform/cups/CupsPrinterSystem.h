@@ -61,7 +61,7 @@
 //
 // A document goes to the queue named by its own name or by the name it is
 // listed under (or to the default queue) as PDF, in one Print-Job request
-// over the call's connection (PrintJob.h).
+// on a connection of its own, so that it is never sent twice (PrintJob.h).
 #pragma once
 
 #include "platform/PrinterSystem.h"

@@ -287,6 +287,18 @@ std::string RequestPath(const char* resource) {
 
 }  // namespace
 
+std::string HostField(std::string name, http_addr_t* address) {
+    const int port = address ? httpAddrPort(address) : ippPort();
+    if (name.empty() || name[0] == '/' || (address && httpAddrLocalhost(address))) {
+        name = "localhost";
+    } else if (name[0] != '[' && name.find(':') != std::string::npos) {
+        name = '[' + name + ']';
+    } else if (name.size() > 1 && name.back() == '.') {
+        name.pop_back();
+    }
+    return name + ':' + std::to_string(port < 0 ? 0 : port);
+}
+
 ServiceSession::ServiceSession() {
     BeginWait();
     if (!Connect()) {
@@ -348,17 +360,7 @@ bool ServiceSession::Connect() {
         return false;
     }
     m_fd = httpGetFd(m_http);
-    // What the service's own clients send: "localhost" over a local
-    // socket, the server's name and port otherwise (the client
-    // configuration's port is already apart from the name).
-    const std::string name(server);
-    if (name[0] == '/') {
-        m_host = "localhost";
-    } else if (name[0] != '[' && name.find(':') != std::string::npos) {
-        m_host = '[' + name + "]:" + std::to_string(ippPort());
-    } else {
-        m_host = name + ':' + std::to_string(ippPort());
-    }
+    m_host = HostField(server, httpGetAddress(m_http));
     m_reusable = m_fd >= 0;
     m_used = false;
     return m_reusable;
@@ -441,35 +443,41 @@ ServiceSession::Sent ServiceSession::Send(std::string_view bytes) {
 
 // Reads the answer until it is whole, broken or cut short, or the deadline
 // passes; nothing past its end is waited for or taken (bytes that came
-// with its last ones leave the connection unfit for another request). True
-// when it came whole.
-bool ServiceSession::Receive(HttpAnswer& answer) {
+// with its last ones leave the connection unfit for another request).
+ServiceSession::Received ServiceSession::Receive(HttpAnswer& answer) {
     char buffer[16384];
+    bool answered = false;
     while (answer.state() == HttpAnswer::State::Reading) {
         const int left = MillisecondsLeft();
         if (left <= 0) {
-            return false;
+            return Received::Failed;
         }
         pollfd ready{m_fd, POLLIN, 0};
         const int polled = ::poll(&ready, 1, left);
         if (polled < 0 && errno != EINTR) {
-            return false;
+            return Received::Failed;
         }
         if (polled <= 0) {
             continue;
         }
         const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT);
-        if (n < 0) {
-            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) {
-                continue;
-            }
-            return false;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+            continue;
         }
-        if (n == 0) {
-            answer.TakeClose();
+        if (n <= 0) {
+            // Closed or reset: before the first byte, the request met the
+            // end of the connection and got no answer at all.
             m_reusable = false;
+            if (!answered) {
+                return Received::Unanswered;
+            }
+            if (n < 0) {
+                return Received::Failed;
+            }
+            answer.TakeClose();
             break;
         }
+        answered = true;
         const auto got = static_cast<std::size_t>(n);
         if (answer.Take(std::string_view(buffer, got)) < got) {
             // Whatever follows a whole answer is no answer to anything.
@@ -477,23 +485,43 @@ bool ServiceSession::Receive(HttpAnswer& answer) {
         }
     }
     if (answer.state() != HttpAnswer::State::Whole) {
-        return false;
+        return Received::Failed;
     }
     m_reusable = m_reusable && answer.reusable();
-    return true;
+    return Received::Whole;
 }
 
-// Sends `request` and reads its answer. A request that could not be sent
-// on a connection that had served before (the server closed it meanwhile)
-// goes once more on a new one.
-bool ServiceSession::Exchange(const std::string& request, HttpAnswer& answer) {
-    Sent sent = Send(request);
-    if (sent == Sent::Broken && m_used) {
-        Drop();
-        sent = Connect() ? Send(request) : Sent::Broken;
-    }
+ServiceSession::Received ServiceSession::SendAndReceive(const std::string& request,
+                                                        HttpAnswer& answer) {
     m_used = true;
-    return sent == Sent::Yes && Receive(answer);
+    switch (Send(request)) {
+        case Sent::Yes:
+            return Receive(answer);
+        case Sent::Broken:
+            return Received::Unanswered;
+        case Sent::TimedOut:
+            break;
+    }
+    return Received::Failed;
+}
+
+// Sends `request` and reads its answer (of a body of at most `limit`
+// bytes). HTTP lets a server close a connection it kept open at any moment:
+// a request that meets that close on a connection that had served before
+// gets no byte of an answer, and goes once more on a new connection within
+// the same deadline. A request on a new connection goes once.
+bool ServiceSession::Exchange(const std::string& request, std::size_t limit, HttpAnswer& answer) {
+    const bool reused = m_used;
+    Received received = SendAndReceive(request, answer);
+    if (received == Received::Unanswered && reused) {
+        Drop();
+        if (!Connect()) {
+            return false;
+        }
+        answer = HttpAnswer(limit);
+        received = SendAndReceive(request, answer);
+    }
+    return received == Received::Whole;
 }
 
 // An answer other than 200: a server error is the service's failure; any
@@ -515,6 +543,9 @@ std::optional<IppMessage> ServiceSession::Request(ipp_t* request, const char* re
 std::optional<IppMessage> ServiceSession::Request(ipp_t* request, const char* resource,
                                                   std::string_view document) {
     const Wait wait(*this);
+    if (!document.empty() && m_used) {
+        Drop();
+    }
     if (!Ready()) {
         ippDelete(request);
         Fail();
@@ -533,7 +564,7 @@ std::optional<IppMessage> ServiceSession::Request(ipp_t* request, const char* re
     head += std::to_string(message.size());
     head += "\r\n\r\n";
     HttpAnswer answer(kAnswerLimit);
-    if (!Exchange(head + message, answer)) {
+    if (!Exchange(head + message, kAnswerLimit, answer)) {
         Fail();
         return std::nullopt;
     }
@@ -559,7 +590,7 @@ ServiceSession::Fetched ServiceSession::Get(const std::string& resource, std::si
         return Fetched::Failed;
     }
     HttpAnswer answer(limit);
-    if (!Exchange(Head("GET", resource.c_str()) + "\r\n", answer)) {
+    if (!Exchange(Head("GET", resource.c_str()) + "\r\n", limit, answer)) {
         Fail();
         return Fetched::Failed;
     }

@@ -56,7 +56,10 @@ public:
     std::optional<IppMessage> Request(ipp_t* request, const char* resource = "/");
 
     // The same with `document` (a print job's data) sent after the request,
-    // every byte of it within the same deadline.
+    // every byte of it within the same deadline, on a connection of its
+    // own: a request that met the server's close of a connection it had
+    // kept open goes again on a new one, which a print job must not (the
+    // service may have taken it).
     std::optional<IppMessage> Request(ipp_t* request, const char* resource,
                                       std::string_view document);
 
@@ -111,8 +114,14 @@ private:
     void Fail();
     enum class Sent { Yes, Broken, TimedOut };
     Sent Send(std::string_view bytes);
-    bool Receive(HttpAnswer& answer);
-    bool Exchange(const std::string& request, HttpAnswer& answer);
+    enum class Received {
+        Whole,
+        Unanswered,  // the connection ended before a byte of an answer came
+        Failed,      // none in time, or a broken one or one cut short
+    };
+    Received Receive(HttpAnswer& answer);
+    Received SendAndReceive(const std::string& request, HttpAnswer& answer);
+    bool Exchange(const std::string& request, std::size_t limit, HttpAnswer& answer);
     void Refused(int httpStatus);
     std::string Head(const char* method, const char* resource) const;
 
@@ -124,10 +133,19 @@ private:
     int m_fd = -1;
     std::string m_host;       // what the Host field names
     bool m_reusable = false;  // the connection may carry the next request
-    bool m_used = false;      // it has carried one
+    bool m_used = false;      // a request has been sent on it
     bool m_failed = false;
     ipp_status_t m_status = IPP_STATUS_OK;
 };
+
+// The Host field of a request to `server` (as the client configuration
+// names it) over a connection to `address`, as the service's own clients
+// send it. The scheduler takes only "localhost" (or a loopback address)
+// there on a connection from this machine, whatever name reached it: a
+// local socket or a loopback address is "localhost"; any other server goes
+// by its name, without a trailing dot, an IPv6 address in brackets. Then
+// the port connected to (0 for a local socket).
+std::string HostField(std::string server, http_addr_t* address);
 
 // What the service says a queue supports, as far as the kit asks.
 struct QueueSupport {

@@ -6,7 +6,12 @@
 // print, and must end within the bound: as where no service runs when an
 // answer the kit needs never came whole, as with a sound service when every
 // answer came whole.
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +31,7 @@
 #include "tests/plugin/FakeDialogWindow.h"
 #include "tests/plugin/PluginTestSupport.h"
 #include "tests/support/PpdTexts.h"
+#include "tests/support/PrivateScheduler.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/TempDir.h"
 
@@ -169,9 +175,16 @@ protected:
             {"CUPS_SERVER", server},
             {"CUPS_SERVERROOT", folder.File("root")},
             {"HOME", folder.File("home")},
+            {"IPP_PORT", ippPort},
         };
         unsetenv("LPDEST");
         unsetenv("PRINTER");
+        for (const auto& [name, value] :
+             {std::pair{"CUPS_SERVER", &server}, {"IPP_PORT", &ippPort}}) {
+            if (value->empty()) {
+                unsetenv(name);
+            }
+        }
         std::thread([&] {
             const Clock::time_point start = Clock::now();
             out.result = path == Path::StyleCall ? SETSTYLE_UPR(style.c_str(), "S", "W", "Y", "N")
@@ -188,8 +201,9 @@ protected:
         const std::string bin = std::filesystem::current_path().string();
         const std::string command =
             "env -u KIT_PRINTER_FILE -u LPDEST -u PRINTER -u DISPLAY -u WAYLAND_DISPLAY"
-            " QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=" +
-            Quote(folder.File("config")) + " CUPS_SERVER=" + Quote(server) +
+            " -u CUPS_SERVER -u IPP_PORT QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=" +
+            Quote(folder.File("config")) + (server.empty() ? "" : " CUPS_SERVER=" + Quote(server)) +
+            (ippPort.empty() ? "" : " IPP_PORT=" + Quote(ippPort)) +
             " CUPS_SERVERROOT=" + Quote(folder.File("root")) +
             " HOME=" + Quote(folder.File("home")) +
             " XDG_RUNTIME_DIR=" + Quote(folder.File("xdg")) + " timeout 120 " +
@@ -205,6 +219,7 @@ protected:
     }
 
     kit_test::TempDir folder;
+    std::string ippPort;  // IPP_PORT for the client, unset when empty
     platform::CupsPrinterSystem printers;
     std::string style;
     std::string glyphs;
@@ -300,6 +315,148 @@ TEST_F(MisbehavingServiceDefault, AListingOfQueuesWhoseNamesCollideIsListedWithi
     EXPECT_EQ(listing.printers[20000].name, "Q-?\?(20000)");
     EXPECT_LT(took, kBound);
 }
+
+// A server may close a connection it kept open at any moment, also just as
+// the kit sends its next request there. Every print and every dialog goes
+// through all the same, and no print job is sent twice.
+class ClosingService : public ServiceFixture,
+                       public ::testing::WithParamInterface<kit_test::ScriptedServer::Close> {};
+
+TEST_P(ClosingService, EveryPrintAndEveryDialogGoesThrough) {
+    constexpr int kRuns = 100;
+    const std::string ppd = kit_test::ReadFile(KIT_TEST_DATA "/cups/testprinter.ppd");
+    std::filesystem::create_directories(folder.File("sound"));
+    std::filesystem::create_directories(folder.File("closing"));
+    kit_test::ScriptedServer sound(folder.File("sound"), Fault::None, Fault::None, ppd);
+    kit_test::ScriptedServer closing(folder.File("closing"), Fault::None, Fault::None, ppd);
+    closing.SetClose(GetParam());
+    ASSERT_TRUE(sound.ok() && closing.ok());
+    const Outcome opened = Run(Path::PaperDialog, sound.address());
+    ASSERT_EQ(opened.result, 1) << opened;
+    int printed = 0;
+    int dialogs = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        const Outcome print = Print(closing.address());
+        EXPECT_EQ(print.result, 0) << "print " << run << ": " << print;
+        printed += print.result == 0 ? 1 : 0;
+        const Outcome dialog = Run(Path::PaperDialog, closing.address());
+        EXPECT_EQ(dialog, opened) << "dialog " << run;
+        dialogs += dialog == opened ? 1 : 0;
+        if (printed + dialogs < 2 * (run + 1) - 4) {
+            break;  // what is wrong shows by now
+        }
+    }
+    EXPECT_EQ(printed, kRuns);
+    EXPECT_EQ(dialogs, kRuns);
+    EXPECT_EQ(closing.jobs(), printed);
+}
+
+// A loopback address that this machine's own name resolves to, as
+// "ADDRESS" or "[ADDRESS]"; empty when it resolves to none.
+std::string LoopbackAddressOf(const std::string& name) {
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(name.c_str(), nullptr, &hints, &found) != 0) {
+        return {};
+    }
+    std::string address;
+    for (const addrinfo* a = found; a != nullptr && address.empty(); a = a->ai_next) {
+        char text[INET6_ADDRSTRLEN] = {};
+        if (a->ai_family == AF_INET) {
+            const auto* in = reinterpret_cast<const sockaddr_in*>(a->ai_addr);
+            if ((ntohl(in->sin_addr.s_addr) >> 24) == 127 &&
+                ::inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) {
+                address = text;
+            }
+        } else if (a->ai_family == AF_INET6) {
+            const auto* in6 = reinterpret_cast<const sockaddr_in6*>(a->ai_addr);
+            if (IN6_IS_ADDR_LOOPBACK(&in6->sin6_addr) &&
+                ::inet_ntop(AF_INET6, &in6->sin6_addr, text, sizeof text)) {
+                address = std::string("[") + text + "]";
+            }
+        }
+    }
+    ::freeaddrinfo(found);
+    return address;
+}
+
+// A TCP port free on `address` just now.
+int FreePort(const std::string& address) {
+    const bool six = address.front() == '[';
+    const int fd = ::socket(six ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_storage storage{};
+    socklen_t length = 0;
+    if (six) {
+        auto* in6 = reinterpret_cast<sockaddr_in6*>(&storage);
+        in6->sin6_family = AF_INET6;
+        ::inet_pton(AF_INET6, address.substr(1, address.size() - 2).c_str(), &in6->sin6_addr);
+        length = sizeof *in6;
+    } else {
+        auto* in = reinterpret_cast<sockaddr_in*>(&storage);
+        in->sin_family = AF_INET;
+        ::inet_pton(AF_INET, address.c_str(), &in->sin_addr);
+        length = sizeof *in;
+    }
+    int port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&storage), length) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&storage), &length) == 0) {
+        port = ntohs(six ? reinterpret_cast<sockaddr_in6*>(&storage)->sin6_port
+                         : reinterpret_cast<sockaddr_in*>(&storage)->sin_port);
+    }
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return port;
+}
+
+// The service on a TCP port of this machine, named by the machine's own
+// name as real machines name it: the scheduler takes only "localhost" in
+// the Host field of a request from this machine, whatever name reached it.
+class ServiceByName : public ServiceFixture {};
+
+TEST_F(ServiceByName, PrintsAndOpensTheDialogHoweverTheNameIsGiven) {
+    char host[256] = {};
+    ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+    const std::string address = LoopbackAddressOf(host);
+    if (address.empty()) {
+        GTEST_SKIP() << "this machine's name " << host << " resolves to no loopback address";
+    }
+    const std::string port = std::to_string(FreePort(address));
+    kit_test::PrivateScheduler scheduler(folder.path() / "cups", 9999, address + ":" + port);
+    ASSERT_TRUE(scheduler.running()) << scheduler.log();
+    ASSERT_TRUE(scheduler.AddQueue("Pdf", KIT_TEST_DATA "/cups/pdfprinter.ppd")) << scheduler.log();
+    const Outcome opened = Run(Path::PaperDialog, scheduler.dir() + "/cups.sock");
+    ASSERT_EQ(opened.result, 1) << opened;
+
+    const struct {
+        const char* what;
+        std::string server;
+        std::string clientConf;
+        std::string ippPort;
+    } ways[] = {
+        {"CUPS_SERVER with a port", std::string(host) + ":" + port, "", ""},
+        {"client.conf", "", "ServerName " + std::string(host) + ":" + port + "\n", ""},
+        {"CUPS_SERVER and IPP_PORT", host, "", port},
+    };
+    for (const auto& way : ways) {
+        kit_test::WriteFile(folder.File("root/client.conf"), way.clientConf);
+        ippPort = way.ippPort;
+        const Outcome printed = Print(way.server);
+        EXPECT_EQ(printed.result, 0) << way.what << ": " << printed;
+        EXPECT_EQ(printed.error, "") << way.what;
+        EXPECT_EQ(Run(Path::PaperDialog, way.server), opened) << way.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ClosingService,
+                         ::testing::Values(kit_test::ScriptedServer::Close::AfterAnswer,
+                                           kit_test::ScriptedServer::Close::ShortlyAfter),
+                         [](const auto& info) {
+                             return info.param == kit_test::ScriptedServer::Close::AfterAnswer
+                                        ? std::string("RightAfterEachAnswer")
+                                        : std::string("TwentyMillisecondsAfterEachAnswer");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Cases, MisbehavingService, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) {

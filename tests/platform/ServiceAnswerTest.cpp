@@ -1,6 +1,8 @@
 // The print service's answers as the kit reads them off the wire: what
 // makes an HTTP answer whole, cut short or broken, and an IPP message read
 // in one pass.
+#include <arpa/inet.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "platform/cups/HttpAnswer.h"
 #include "platform/cups/IppMessage.h"
+#include "platform/cups/ServiceSession.h"
 #include "tests/support/TestServerIo.h"
 
 namespace {
@@ -114,6 +117,46 @@ TEST(HttpAnswer, EndsWhereItsFramingSaysWhateverTheServerSendsOrWithholds) {
                 EXPECT_EQ(fed.answer.reusable(), c.reusable) << c.what;
             }
         }
+    }
+}
+
+// What the service's own clients send as Host, seen on the wire for each
+// way of naming the server.
+TEST(ServiceRequest, NamesTheHostAsTheServicesOwnClientsDo) {
+    const auto address = [](int family, const char* text, int port) {
+        http_addr_t addr{};
+        if (family == AF_LOCAL) {
+            addr.un.sun_family = AF_LOCAL;
+        } else if (family == AF_INET) {
+            addr.ipv4.sin_family = AF_INET;
+            addr.ipv4.sin_port = htons(static_cast<uint16_t>(port));
+            inet_pton(AF_INET, text, &addr.ipv4.sin_addr);
+        } else {
+            addr.ipv6.sin6_family = AF_INET6;
+            addr.ipv6.sin6_port = htons(static_cast<uint16_t>(port));
+            inet_pton(AF_INET6, text, &addr.ipv6.sin6_addr);
+        }
+        return addr;
+    };
+    const struct {
+        const char* server;
+        http_addr_t addr;
+        const char* host;
+    } cases[] = {
+        {"/run/cups/cups.sock", address(AF_LOCAL, nullptr, 0), "localhost:0"},
+        {"printhost", address(AF_INET, "127.0.0.1", 8631), "localhost:8631"},
+        {"printhost", address(AF_INET, "127.0.1.1", 631), "localhost:631"},
+        {"127.0.0.1", address(AF_INET, "127.0.0.1", 631), "localhost:631"},
+        {"[::1]", address(AF_INET6, "::1", 631), "localhost:631"},
+        {"printhost", address(AF_INET, "192.0.2.7", 631), "printhost:631"},
+        {"PrintHost.example.", address(AF_INET, "192.0.2.7", 8631), "PrintHost.example:8631"},
+        {"192.0.2.7", address(AF_INET, "192.0.2.7", 631), "192.0.2.7:631"},
+        {"[2001:db8::7]", address(AF_INET6, "2001:db8::7", 631), "[2001:db8::7]:631"},
+        {"2001:db8::7", address(AF_INET6, "2001:db8::7", 631), "[2001:db8::7]:631"},
+    };
+    for (const auto& c : cases) {
+        http_addr_t addr = c.addr;
+        EXPECT_EQ(platform::cups::HostField(c.server, &addr), c.host) << c.server;
     }
 }
 

@@ -102,8 +102,10 @@ inline bool SchedulerProcessAlive(const std::string& dir) {
 
 class PrivateScheduler {
 public:
-    // Starts a scheduler in `dir`; `maxCopies` is its copies limit.
-    explicit PrivateScheduler(const std::filesystem::path& dir, int maxCopies = 9999)
+    // Starts a scheduler in `dir`; `maxCopies` is its copies limit. With
+    // `listen` ("ADDRESS:PORT") it also listens there over TCP.
+    explicit PrivateScheduler(const std::filesystem::path& dir, int maxCopies = 9999,
+                              const std::string& listen = {})
         : m_dir(std::filesystem::absolute(dir).string()) {
         std::filesystem::create_directories(m_dir);
         m_log = m_dir + "/private-cupsd.log";
@@ -111,7 +113,8 @@ public:
         (void)registered;
         scheduler_detail::Running().push_back(m_dir);
         m_running = scheduler_detail::Run({scheduler_detail::Script(), "start", m_dir}, m_log,
-                                          {"MAXCOPIES=" + std::to_string(maxCopies)}) == 0;
+                                          {"MAXCOPIES=" + std::to_string(maxCopies),
+                                           "LISTEN=" + listen}) == 0;
     }
     ~PrivateScheduler() {
         scheduler_detail::Stop(m_dir);

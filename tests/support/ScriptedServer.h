@@ -4,8 +4,10 @@
 // a PPD) can be given a fault: header lines without end, interim answers
 // without end, a refusal whose body never ends, more bytes after a whole
 // answer, an answer trickled at 20 bytes a second, one cut short under its
-// length or inside a chunk. On threads of the test program, over a local
-// socket; point CUPS_SERVER at address().
+// length or inside a chunk. It may also close each connection it kept open,
+// right after an answer or a little later, as HTTP lets a server close an
+// idle connection at any moment. On threads of the test program, over a
+// local socket; point CUPS_SERVER at address().
 #pragma once
 
 #include <atomic>
@@ -40,6 +42,14 @@ public:
         IppServerError,  // server-error-internal-error
     };
 
+    // When a connection the answers keep open is closed all the same,
+    // without a word to the client.
+    enum class Close {
+        Never,
+        AfterAnswer,   // as soon as an answer is sent
+        ShortlyAfter,  // 20 ms after an answer, whatever came meanwhile
+    };
+
     // `others`: the names of further queues the listing gives after Acme
     // (a laser printer each, never asked about, with nothing more listed).
     ScriptedServer(const std::string& folder, Fault post, Fault get, std::string ppd,
@@ -71,6 +81,9 @@ public:
     }
     ScriptedServer(const ScriptedServer&) = delete;
     ScriptedServer& operator=(const ScriptedServer&) = delete;
+
+    // Set before the first client comes.
+    void SetClose(Close close) { m_closing = close; }
 
     bool ok() const { return m_ok; }
     const std::string& address() const { return m_address; }
@@ -240,6 +253,12 @@ private:
     void Serve(int fd) {
         Request request;
         while (Read(fd, request) && Answer(fd, request)) {
+            if (m_closing == Close::ShortlyAfter) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            if (m_closing != Close::Never) {
+                break;
+            }
         }
         ::close(fd);
     }
@@ -262,6 +281,7 @@ private:
     std::string m_ppd;
     Default m_default;
     std::vector<std::string> m_others;
+    Close m_closing = Close::Never;
     std::string m_address;
     int m_listen = -1;
     bool m_ok = false;
