@@ -1,10 +1,10 @@
 // The program's command-line print against a private print-service scheduler
 // with a queue whose driver takes PDF as it is ("Pdf", the default) and the
-// shared test queue, which refuses it ("Acme"). The real program runs as a
-// process of its own without a display, on Qt's offscreen platform (named
-// for it, or chosen by the program itself), with the scheduler's client
-// environment, and is judged by its exit status, its standard error and
-// the jobs the scheduler holds afterwards.
+// shared test queue ("Acme"), which a test sets to refuse jobs. The real
+// program runs as a process of its own without a display, on Qt's
+// offscreen platform (named for it, or chosen by the program itself), with
+// the scheduler's client environment, and is judged by its exit status, its
+// standard error and the jobs the scheduler holds afterwards.
 #include <cups/cups.h>
 #include <sys/wait.h>
 
@@ -246,12 +246,19 @@ TEST_F(CommandLinePrintService, AnUnlistedPrinterGetsNothingAndNeitherDoesAnyOth
 }
 
 TEST_F(CommandLinePrintService, ARefusedDocumentSaysSoAndLeavesNoJob) {
-    // The default printer becomes the queue that refuses PDF, for this test.
-    struct DefaultQueue {
-        explicit DefaultQueue(const std::string& name) { ok = s_scheduler->Admin({"-d", name}); }
-        ~DefaultQueue() { s_scheduler->Admin({"-d", kPdf}); }
+    // For this test the default printer becomes a queue that refuses every
+    // job. (Whether a queue refuses PDF depends on the machine: where the
+    // usual PDF filters are installed, the shared queue converts it.)
+    struct RefusingDefault {
+        RefusingDefault() {
+            ok = s_scheduler->Command("cupsreject", {kAcme}) && s_scheduler->Admin({"-d", kAcme});
+        }
+        ~RefusingDefault() {
+            s_scheduler->Admin({"-d", kPdf});
+            s_scheduler->Command("cupsaccept", {kAcme});
+        }
         bool ok;
-    } refusing(kAcme);
+    } refusing;
     ASSERT_TRUE(refusing.ok) << s_scheduler->log();
     const std::vector<Job> before = Jobs();
     for (const std::vector<std::string>& args :
@@ -260,8 +267,8 @@ TEST_F(CommandLinePrintService, ARefusedDocumentSaysSoAndLeavesNoJob) {
         EXPECT_EQ(run.status, 1) << args[0];
         EXPECT_EQ(run.error,
                   "morvane: printer Acme refused the document: "
-                  "client-error-document-format-not-supported (Unsupported format "
-                  "\"application/pdf\".)\n")
+                  "server-error-not-accepting-jobs (Destination \"Acme\" is not accepting "
+                  "jobs.)\n")
             << args[0];
     }
     EXPECT_EQ(Jobs().size(), before.size());

@@ -141,8 +141,13 @@ public:
     }
 
     // Runs lpadmin with `args` against this scheduler.
-    bool Admin(std::vector<std::string> args) const {
-        args.insert(args.begin(), {scheduler_detail::Script(), "env", m_dir, "/usr/sbin/lpadmin"});
+    bool Admin(std::vector<std::string> args) const { return Command("lpadmin", std::move(args)); }
+
+    // Runs the service's administration command `program` of /usr/sbin
+    // (cupsreject, cupsaccept, ...) with `args` against this scheduler.
+    bool Command(const std::string& program, std::vector<std::string> args) const {
+        args.insert(args.begin(),
+                    {scheduler_detail::Script(), "env", m_dir, "/usr/sbin/" + program});
         return scheduler_detail::Run(args, m_log) == 0;
     }
 
