@@ -26,15 +26,15 @@ int main(int argc, char* argv[]) {
     static char platformSwitch[] = "-platform";
     static char offscreen[] = "offscreen";
     std::vector<char*> qtArgs(argv, argv + argc);
-    switch (editor::ChooseStartPlatform(editor::CurrentDisplayEnvironment(given),
-                                        editor::FindPrintRequest(given).has_value())) {
+    const editor::DisplayEnvironment displays = editor::CurrentDisplayEnvironment(given);
+    switch (editor::ChooseStartPlatform(displays, editor::FindPrintRequest(given).has_value())) {
         case editor::StartPlatform::AsGiven:
             break;
         case editor::StartPlatform::Offscreen:
             qtArgs.insert(qtArgs.begin() + 1, {platformSwitch, offscreen});
             break;
         case editor::StartPlatform::NoDisplay:
-            std::fputs(editor::kNoDisplayLine, stderr);
+            std::fputs(editor::NoDisplayLine(displays).c_str(), stderr);
             return editor::kNoDisplayStatus;
     }
     int qtArgc = static_cast<int>(qtArgs.size());

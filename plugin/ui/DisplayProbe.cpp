@@ -1,7 +1,5 @@
 #include "plugin/ui/DisplayProbe.h"
 
-#include <dlfcn.h>
-
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -12,6 +10,8 @@
 #include <cstdlib>
 #include <string_view>
 #include <vector>
+
+#include "platform/DisplayServers.h"
 
 namespace lanvex::ui {
 namespace {
@@ -57,61 +57,15 @@ std::string NameOf(std::string_view spec) {
     return name;
 }
 
-// Both servers are asked through their client libraries, loaded only for
-// the question: they are what Qt's own platform plug-ins connect with, and a
-// machine without them has no such display for Qt either.
-bool XServerAnswers() {
-    void* lib = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
-    if (lib == nullptr) {
-        return false;
-    }
-    using Connect = void* (*)(const char*, int*);
-    using HasError = int (*)(void*);
-    using Disconnect = void (*)(void*);
-    auto connect = reinterpret_cast<Connect>(dlsym(lib, "xcb_connect"));
-    auto hasError = reinterpret_cast<HasError>(dlsym(lib, "xcb_connection_has_error"));
-    auto disconnect = reinterpret_cast<Disconnect>(dlsym(lib, "xcb_disconnect"));
-    bool answers = false;
-    if (connect && hasError && disconnect) {
-        // A failed connection is still a connection object, to be given back.
-        if (void* c = connect(nullptr, nullptr)) {
-            answers = hasError(c) == 0;
-            disconnect(c);
-        }
-    }
-    dlclose(lib);
-    return answers;
-}
-
-bool CompositorAnswers() {
-    void* lib = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (lib == nullptr) {
-        return false;
-    }
-    using Connect = void* (*)(const char*);
-    using Disconnect = void (*)(void*);
-    auto connect = reinterpret_cast<Connect>(dlsym(lib, "wl_display_connect"));
-    auto disconnect = reinterpret_cast<Disconnect>(dlsym(lib, "wl_display_disconnect"));
-    bool answers = false;
-    if (connect && disconnect) {
-        if (void* d = connect(nullptr)) {
-            answers = true;
-            disconnect(d);
-        }
-    }
-    dlclose(lib);
-    return answers;
-}
-
 bool Reachable(const std::string& name) {
     if (name == "offscreen" || name == "minimal") {
         return true;
     }
     if (name == "xcb") {
-        return XServerAnswers();
+        return platform::XServerAnswers();
     }
     if (name.starts_with("wayland")) {
-        return CompositorAnswers();
+        return platform::CompositorAnswers();
     }
     return false;
 }

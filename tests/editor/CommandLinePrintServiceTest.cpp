@@ -1,10 +1,11 @@
 // The program's command-line print against a private print-service scheduler
 // with a queue whose driver takes PDF as it is ("Pdf", the default) and the
 // shared test queue ("Acme"), which a test sets to refuse jobs. The real
-// program runs as a process of its own without a display, on Qt's
-// offscreen platform (named for it, or chosen by the program itself), with
-// the scheduler's client environment, and is judged by its exit status, its
-// standard error and the jobs the scheduler holds afterwards.
+// program runs as a process of its own without a display (none named, or
+// only ones that do not answer), on Qt's offscreen platform (named for it,
+// or chosen by the program itself), with the scheduler's client
+// environment, and is judged by its exit status, its standard error and
+// the jobs the scheduler holds afterwards.
 #include <cups/cups.h>
 #include <sys/wait.h>
 
@@ -21,6 +22,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/cups/PrintJob.h"
+#include "tests/support/DisplayServers.h"
 #include "tests/support/ProgramScheduler.h"
 #include "tests/support/SilentServer.h"
 #include "tests/support/TempDir.h"
@@ -76,15 +78,19 @@ protected:
     std::string File() const { return dir.File("glyphs.dat"); }
 
     // Runs the program with `args`, its print service at `server` (the
-    // scheduler's when empty), without a display, on Qt's `platform` (none
-    // named: nullptr).
+    // scheduler's when empty), on Qt's `platform` (none named: nullptr),
+    // without a display unless `displays` ("NAME=VALUE" each) names one.
     ProgramRun Morvane(const std::vector<std::string>& args, const std::string& server = {},
-                       const char* platform = "offscreen") {
+                       const char* platform = "offscreen",
+                       const std::vector<std::string>& displays = {}) {
         const std::string bin = std::filesystem::current_path().string();
         std::string command =
             "env -u KIT_PRINTER_FILE -u LPDEST -u PRINTER -u DISPLAY -u WAYLAND_DISPLAY"
             " -u QT_QPA_PLATFORM XDG_CONFIG_HOME=" +
             Quote(dir.File("config"));
+        for (const std::string& display : displays) {
+            command += " " + Quote(display);
+        }
         if (platform != nullptr) {
             command += " QT_QPA_PLATFORM=" + Quote(platform);
         }
@@ -178,21 +184,39 @@ TEST_F(CommandLinePrintService, PrintsOneJobWithTheDocumentAndExitsZero) {
     }
 }
 
-TEST_F(CommandLinePrintService, WithoutADisplayOrAPlatformNamedItPrintsAsWithOne) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"/p", File()}, {"/pt", File(), kPdf, "driver", "port"}}) {
-        const std::vector<Job> before = Jobs();
-        const ProgramRun run = Morvane(args, {}, nullptr);
-        EXPECT_EQ(run.status, 0) << args[0] << ": " << run.error;
-        EXPECT_EQ(run.error, "") << args[0];
-        const std::optional<Job> job = FinishedNewJob(before);
-        ASSERT_TRUE(job.has_value()) << args[0];
-        EXPECT_EQ(job->queue, kPdf);
-        EXPECT_EQ(job->state, IPP_JSTATE_COMPLETED);
-        EXPECT_EQ(job->title, "glyphs.dat");
-        const std::string document = Spooled(*job);
-        EXPECT_EQ(document.rfind("%PDF-", 0), 0u) << args[0];
-        EXPECT_NE(document.find("/Count 1\n"), std::string::npos) << "one page";
+// Displays named in the environment that do not answer: an X display
+// nobody serves, a compositor's socket that is not there, a compositor's
+// name that is not in the runtime folder, and both displays.
+std::vector<std::vector<std::string>> SilentDisplays(const std::string& unserved,
+                                                     const std::string& folder) {
+    return {{"DISPLAY=" + unserved},
+            {"WAYLAND_DISPLAY=" + folder + "/nobody"},
+            {"WAYLAND_DISPLAY=wayland-kit"},
+            {"DISPLAY=" + unserved, "WAYLAND_DISPLAY=wayland-kit"}};
+}
+
+TEST_F(CommandLinePrintService, WithoutADisplayThatAnswersOrAPlatformNamedItPrintsAsWithOne) {
+    const std::string unserved = kit_test::UnservedXDisplay();
+    ASSERT_FALSE(unserved.empty());
+    std::vector<std::vector<std::string>> displays = SilentDisplays(unserved, dir.path().string());
+    displays.insert(displays.begin(), std::vector<std::string>{});  // none named
+    for (const std::vector<std::string>& named : displays) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"/p", File()}, {"/pt", File(), kPdf, "driver", "port"}}) {
+            SCOPED_TRACE(args[0] + " " + (named.empty() ? "(none)" : named[0]));
+            const std::vector<Job> before = Jobs();
+            const ProgramRun run = Morvane(args, {}, nullptr, named);
+            EXPECT_EQ(run.status, 0) << run.error;
+            EXPECT_EQ(run.error, "");
+            const std::optional<Job> job = FinishedNewJob(before);
+            ASSERT_TRUE(job.has_value());
+            EXPECT_EQ(job->queue, kPdf);
+            EXPECT_EQ(job->state, IPP_JSTATE_COMPLETED);
+            EXPECT_EQ(job->title, "glyphs.dat");
+            const std::string document = Spooled(*job);
+            EXPECT_EQ(document.rfind("%PDF-", 0), 0u);
+            EXPECT_NE(document.find("/Count 1\n"), std::string::npos) << "one page";
+        }
     }
 }
 
@@ -223,13 +247,33 @@ TEST_F(CommandLinePrintService, WhatTheReaderWouldSayInABoxIsOneLineAndTheEnd) {
     EXPECT_EQ(Jobs().size(), before.size());
 }
 
-TEST_F(CommandLinePrintService, WithoutADisplayTheWindowsDoNotStartAndItSaysSo) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{}, {File()}, {"/x", File()}}) {
-        const ProgramRun run = Morvane(args, {}, nullptr);
-        EXPECT_EQ(run.status, 1) << args.size();
-        EXPECT_EQ(run.error, "morvane: no display (DISPLAY and WAYLAND_DISPLAY are unset)\n");
-        EXPECT_LT(run.took, std::chrono::seconds(10));
+TEST_F(CommandLinePrintService, WithoutADisplayThatAnswersTheWindowsDoNotStartAndItSaysSo) {
+    const std::string unserved = kit_test::UnservedXDisplay();
+    ASSERT_FALSE(unserved.empty());
+    const std::vector<std::vector<std::string>> silent =
+        SilentDisplays(unserved, dir.path().string());
+    const std::string nobody = dir.File("nobody");
+    const struct Case {
+        std::vector<std::string> displays;
+        std::string line;
+    } cases[] = {
+        {{}, "morvane: no display (DISPLAY and WAYLAND_DISPLAY are unset)\n"},
+        {silent[0], "morvane: no display (DISPLAY " + unserved + " does not answer)\n"},
+        {silent[1], "morvane: no display (WAYLAND_DISPLAY " + nobody + " does not answer)\n"},
+        {silent[2], "morvane: no display (WAYLAND_DISPLAY wayland-kit does not answer)\n"},
+        {silent[3], "morvane: no display (DISPLAY " + unserved +
+                        " and WAYLAND_DISPLAY wayland-kit do not answer)\n"},
+    };
+    for (const Case& c : cases) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{}, {File()}, {"/x", File()}}) {
+            SCOPED_TRACE(std::to_string(args.size()) + " " +
+                         (c.displays.empty() ? "(none)" : c.displays[0]));
+            const ProgramRun run = Morvane(args, {}, nullptr, c.displays);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.error, c.line);
+            EXPECT_LT(run.took, std::chrono::seconds(10));
+        }
     }
 }
 

@@ -22,6 +22,7 @@
 #include "platform/PrintServiceBudget.h"
 #include "platform/fakes/FakeMessageBox.h"
 #include "platform/fakes/MemoryProfileFiles.h"
+#include "tests/support/DisplayServers.h"
 #include "tests/support/TempDir.h"
 
 namespace editor {
@@ -59,22 +60,46 @@ TEST(CommandLinePrint, FindsThePrintSwitches) {
 
 TEST(CommandLinePrint, NeedsNoDisplayButTheWindowsDo) {
     struct Case {
-        bool display, wayland, platformNamed;
+        std::string display;
+        bool displayAnswers;
+        std::string wayland;
+        bool waylandAnswers, platformNamed;
         StartPlatform window, print;
+        std::string line;  // on standard error when the windows do not start
     } cases[] = {
-        {false, false, false, StartPlatform::NoDisplay, StartPlatform::Offscreen},
-        {true, false, false, StartPlatform::AsGiven, StartPlatform::AsGiven},
-        {false, true, false, StartPlatform::AsGiven, StartPlatform::AsGiven},
-        {true, true, false, StartPlatform::AsGiven, StartPlatform::AsGiven},
+        {"", false, "", false, false, StartPlatform::NoDisplay, StartPlatform::Offscreen,
+         "morvane: no display (DISPLAY and WAYLAND_DISPLAY are unset)\n"},
+        {":0", true, "", false, false, StartPlatform::AsGiven, StartPlatform::AsGiven, ""},
+        {"", false, "wayland-0", true, false, StartPlatform::AsGiven, StartPlatform::AsGiven, ""},
+        {":0", true, "wayland-0", true, false, StartPlatform::AsGiven, StartPlatform::AsGiven, ""},
+        // One that answers is enough.
+        {":987", false, "wayland-0", true, false, StartPlatform::AsGiven, StartPlatform::AsGiven,
+         ""},
+        {":0", true, "wayland-9", false, false, StartPlatform::AsGiven, StartPlatform::AsGiven, ""},
+        // A display named but not answering is no display, and the line says so.
+        {":987", false, "", false, false, StartPlatform::NoDisplay, StartPlatform::Offscreen,
+         "morvane: no display (DISPLAY :987 does not answer)\n"},
+        {"", false, "wayland-9", false, false, StartPlatform::NoDisplay, StartPlatform::Offscreen,
+         "morvane: no display (WAYLAND_DISPLAY wayland-9 does not answer)\n"},
+        {":987", false, "wayland-9", false, false, StartPlatform::NoDisplay,
+         StartPlatform::Offscreen,
+         "morvane: no display (DISPLAY :987 and WAYLAND_DISPLAY wayland-9 do not answer)\n"},
+        {"host:0\nx", false, "", false, false, StartPlatform::NoDisplay, StartPlatform::Offscreen,
+         "morvane: no display (DISPLAY host:0?x does not answer)\n"},
         // A platform the user named is the user's, display or not.
-        {false, false, true, StartPlatform::AsGiven, StartPlatform::AsGiven},
+        {"", false, "", false, true, StartPlatform::AsGiven, StartPlatform::AsGiven, ""},
+        {":987", false, "", false, true, StartPlatform::AsGiven, StartPlatform::AsGiven, ""},
     };
     for (const Case& c : cases) {
-        const DisplayEnvironment env{c.display, c.wayland, c.platformNamed};
-        const std::string what =
-            std::to_string(c.display) + std::to_string(c.wayland) + std::to_string(c.platformNamed);
-        EXPECT_EQ(ChooseStartPlatform(env, false), c.window) << what;
-        EXPECT_EQ(ChooseStartPlatform(env, true), c.print) << what;
+        const DisplayEnvironment env{c.display, c.wayland, c.displayAnswers, c.waylandAnswers,
+                                     c.platformNamed};
+        SCOPED_TRACE(c.display + (c.displayAnswers ? "+ " : "- ") + c.wayland +
+                     (c.waylandAnswers ? "+ " : "- ") + std::to_string(c.platformNamed));
+        EXPECT_EQ(ChooseStartPlatform(env, false), c.window);
+        EXPECT_EQ(ChooseStartPlatform(env, true), c.print);
+        if (c.window == StartPlatform::NoDisplay) {
+            EXPECT_EQ(NoDisplayLine(env), c.line);
+        }
     }
 }
 
@@ -89,11 +114,63 @@ TEST(CommandLinePrint, APlatformIsNamedByQtsVariableOrSwitch) {
         {"", {"-platform", "xcb", "/p", "a.dat"}, true},
         {"", {"/p", "a.dat", "--platform", "offscreen"}, true},
         {"", {"/p", "a.dat", "-platform"}, false},  // Qt ignores it without a name
+        // The X platform's own display outranks DISPLAY.
+        {"", {"-display", ":0", "/p", "a.dat"}, true},
+        {"", {"/p", "a.dat", "--display", ":0"}, true},
+        {"", {"/p", "a.dat", "-display"}, false},
     };
     for (const Case& c : cases) {
         kit_test::ScopedEnv variable("QT_QPA_PLATFORM", c.variable);
         EXPECT_EQ(CurrentDisplayEnvironment(c.args).platformNamed, c.named)
             << c.variable << " " << c.args.size();
+    }
+}
+
+TEST(CommandLinePrint, AsksTheNamedDisplaysOnlyWhileTheChoiceDependsOnThem) {
+    kit_test::TempDir dir;
+    kit_test::FakeDisplayServer x(kit_test::FakeDisplayServer::Kind::XServer, dir.path().string());
+    kit_test::FakeDisplayServer compositor(kit_test::FakeDisplayServer::Kind::Compositor,
+                                           dir.path().string());
+    const std::string unserved = kit_test::UnservedXDisplay();
+    ASSERT_TRUE(x.ok() && compositor.ok() && !unserved.empty());
+    const std::string nobody = dir.File("nobody");
+    struct Case {
+        std::string display, wayland, platform;  // the variables; empty: unset
+        std::vector<std::string> args;
+        bool displayAnswers, waylandAnswers;
+        int xAsked, compositorAsked;
+    } cases[] = {
+        {x.name(), "", "", {}, true, false, 1, 0},
+        {unserved, "", "", {}, false, false, 0, 0},
+        {unserved, compositor.name(), "", {}, false, true, 0, 1},
+        {"", nobody, "", {}, false, false, 0, 0},
+        {unserved, nobody, "", {"/p", "a.dat"}, false, false, 0, 0},
+        // The compositor answers: the X server need not.
+        {x.name(), compositor.name(), "", {}, false, true, 0, 1},
+        {x.name(), nobody, "", {}, true, false, 1, 0},
+        // Nothing is asked of a display when the user named where Qt goes.
+        {x.name(), compositor.name(), "xcb", {}, false, false, 0, 0},
+        {x.name(), compositor.name(), "", {"-platform", "xcb"}, false, false, 0, 0},
+        {x.name(), compositor.name(), "", {"-display", x.name()}, false, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display + " " + c.wayland + " " + c.platform + " " +
+                     std::to_string(c.args.size()));
+        kit_test::ScopedEnv display("DISPLAY", c.display);
+        kit_test::ScopedEnv wayland("WAYLAND_DISPLAY", c.wayland);
+        kit_test::ScopedEnv platform("QT_QPA_PLATFORM", c.platform);
+        const int xBefore = x.Seen().connected;
+        const int compositorBefore = compositor.Seen().connected;
+        const DisplayEnvironment env = CurrentDisplayEnvironment(c.args);
+        EXPECT_EQ(env.display, c.display);
+        EXPECT_EQ(env.wayland, c.wayland);
+        EXPECT_EQ(env.displayAnswers, c.displayAnswers);
+        EXPECT_EQ(env.waylandAnswers, c.waylandAnswers);
+        const kit_test::FakeDisplayServer::Clients xSeen = x.Seen();
+        const kit_test::FakeDisplayServer::Clients compositorSeen = compositor.Seen();
+        EXPECT_EQ(xSeen.connected - xBefore, c.xAsked);
+        EXPECT_EQ(compositorSeen.connected - compositorBefore, c.compositorAsked);
+        EXPECT_EQ(xSeen.open + compositorSeen.open, 0);
     }
 }
 

@@ -79,14 +79,8 @@ TEST(DisplayProbe, NamesOnlyAPlatformThatCanBeReached) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.platform ? c.platform : "(unset)") + " " +
                      (c.display ? c.display : "(unset)"));
-        kit_test::ScopedEnv platform("QT_QPA_PLATFORM", c.platform ? c.platform : "");
-        kit_test::ScopedEnv display("DISPLAY", c.display ? c.display : "");
-        if (!c.platform) {
-            unsetenv("QT_QPA_PLATFORM");
-        }
-        if (!c.display) {
-            unsetenv("DISPLAY");
-        }
+        kit_test::ScopedEnv platform("QT_QPA_PLATFORM", c.platform);
+        kit_test::ScopedEnv display("DISPLAY", c.display);
         EXPECT_EQ(lanvex::ui::ReachablePlatform(), c.expected);
     }
 }

@@ -46,7 +46,8 @@ private:
     std::filesystem::path m_path;
 };
 
-// Sets an environment variable for the life of the object.
+// Sets an environment variable for the life of the object, or unsets it
+// (a value of nullptr).
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const std::string& value) : m_name(name) {
@@ -55,6 +56,12 @@ public:
             m_had = true;
         }
         setenv(name, value.c_str(), 1);
+    }
+    ScopedEnv(const char* name, const char* value)
+        : ScopedEnv(name, std::string(value ? value : "")) {
+        if (value == nullptr) {
+            unsetenv(name);
+        }
     }
     ~ScopedEnv() {
         if (m_had) {

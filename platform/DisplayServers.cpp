@@ -1,0 +1,85 @@
+#include "platform/DisplayServers.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+// A client library of the system, by its soname, held for one question.
+class ClientLibrary {
+public:
+    explicit ClientLibrary(const char* soname) : m_handle(dlopen(soname, RTLD_NOW | RTLD_LOCAL)) {}
+    ~ClientLibrary() {
+        if (m_handle != nullptr) {
+            dlclose(m_handle);
+        }
+    }
+    ClientLibrary(const ClientLibrary&) = delete;
+    ClientLibrary& operator=(const ClientLibrary&) = delete;
+
+    // The entry `name` as the function pointer type `Fn`, or nullptr.
+    template <typename Fn>
+    Fn Entry(const char* name) const {
+        return m_handle != nullptr ? reinterpret_cast<Fn>(dlsym(m_handle, name)) : nullptr;
+    }
+
+private:
+    void* m_handle;
+};
+
+}  // namespace
+
+bool XServerAnswers(const char* display) {
+    const ClientLibrary xcb("libxcb.so.1");
+    const auto connect = xcb.Entry<void* (*)(const char*, int*)>("xcb_connect");
+    const auto hasError = xcb.Entry<int (*)(void*)>("xcb_connection_has_error");
+    const auto disconnect = xcb.Entry<void (*)(void*)>("xcb_disconnect");
+    if (connect == nullptr || hasError == nullptr || disconnect == nullptr) {
+        return false;
+    }
+    void* connection = connect(display, nullptr);
+    if (connection == nullptr) {
+        return false;
+    }
+    const bool answers = hasError(connection) == 0;
+    // A failed connection is still a connection object, to be given back.
+    disconnect(connection);
+    return answers;
+}
+
+bool CompositorAnswers(const char* display) {
+    // The client library would take a handed-down connection out of the
+    // environment and close it with the question's, and Qt would then have
+    // none.
+    const char* handedDown = std::getenv("WAYLAND_SOCKET");
+    if (handedDown != nullptr && *handedDown != '\0') {
+        return true;
+    }
+    const char* name = display != nullptr ? display : std::getenv("WAYLAND_DISPLAY");
+    if (name == nullptr) {
+        name = "wayland-0";
+    }
+    // A name is looked up in XDG_RUNTIME_DIR, and without one the client
+    // library writes its complaint on standard error: no compositor is
+    // reached either way, so it is not asked.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (name[0] != '/' && (runtime == nullptr || runtime[0] != '/')) {
+        return false;
+    }
+    const ClientLibrary wayland("libwayland-client.so.0");
+    const auto connect = wayland.Entry<void* (*)(const char*)>("wl_display_connect");
+    const auto disconnect = wayland.Entry<void (*)(void*)>("wl_display_disconnect");
+    if (connect == nullptr || disconnect == nullptr) {
+        return false;
+    }
+    void* connection = connect(name);
+    if (connection == nullptr) {
+        return false;
+    }
+    disconnect(connection);
+    return true;
+}
+
+}  // namespace platform
