@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string_view>
 
 #include "platform/CodePage.h"
@@ -78,6 +78,10 @@ public:
     std::optional<Listing> listing;
     std::optional<ipp_status_t> listingRefused;
     std::optional<std::string> serverDefault;  // "" when the service has none
+    // What came of asking for a queue's details, by queue name: Got once
+    // they are in the listed queue, NotFound or Refused when it cannot be
+    // described.
+    std::map<std::string, ServiceSession::Fetched> details;
     // By queue name; nothing held for a queue whose driver cannot be read.
     std::map<std::string, std::optional<DriverReport>> reports;
 };
@@ -178,19 +182,42 @@ ServiceQueue* FindNamed(Listing& listing, const std::string& name) {
     return nullptr;
 }
 
-// What the queue's driver reports, fetched once per call: a raw queue from
-// its listing; any other from its PPD, which must come. A PPD the service
-// no longer has (the file gone under a running scheduler), refuses, or
-// sends unreadable fails the query: the listing's attributes would describe
-// another printer (other papers, sources, copies limit and fonts).
+// The queue's details (its job defaults, what it supports), asked for
+// once per call, when a query first needs them; an answer that did not
+// come is not held, and the next action asks again.
+ServiceSession::Fetched HeldDetails(CallMemory& memory, ServiceQueue& queue) {
+    if (const auto it = memory.details.find(queue.name()); it != memory.details.end()) {
+        return it->second;
+    }
+    const ServiceSession::Fetched fetched = cups::FetchQueueDetails(memory.session, queue);
+    if (fetched != ServiceSession::Fetched::Failed) {
+        memory.details.emplace(queue.name(), fetched);
+    }
+    return fetched;
+}
+
+// What the queue's driver reports, fetched once per call after the queue's
+// details, whose defaults it marks: a raw queue from its details; any other
+// from its PPD, which must come. A PPD the service no longer has (the file
+// gone under a running scheduler), refuses, or sends unreadable fails the
+// query: the service's attributes would describe another printer (other
+// papers, sources, copies limit and fonts). So does a queue the service no
+// longer knows, or will not detail, though the listing of the call still
+// has it: it cannot be described as it is now, and the call does not ask
+// again, as for a PPD the service lost.
 const DriverReport* HeldReport(CallMemory& memory, ServiceQueue& queue) {
     if (const auto it = memory.reports.find(queue.name()); it != memory.reports.end()) {
         return it->second ? &*it->second : nullptr;
     }
+    const ServiceSession::Fetched details = HeldDetails(memory, queue);
+    if (details == ServiceSession::Fetched::Failed) {
+        return nullptr;
+    }
     std::optional<DriverReport> report;
-    if (IsRaw(queue)) {
+    const bool detailed = details == ServiceSession::Fetched::Got;
+    if (detailed && IsRaw(queue)) {
         report = cups::ReadDestinationReport(queue);
-    } else {
+    } else if (detailed) {
         // Reading the PPD counts against the same deadline as fetching it.
         const ServiceSession::Wait wait(memory.session);
         std::string text;

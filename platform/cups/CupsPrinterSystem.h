@@ -2,8 +2,12 @@
 // asked through libcups. Within one call (see PrintServiceBudget: a
 // procedure call with its dialog, or the editor's print dialog) the service
 // is asked each thing once, over one connection: the queues once, the
-// service's default once, each printer's description when first needed;
-// every later query of the call is answered from what the call holds. A
+// service's default once, and for each printer when a query first needs
+// it, its details (one request for that queue: its job defaults and what
+// it supports), then its PPD; every later query of the call is answered
+// from what the call holds. The listing asks each queue only for its name
+// and description, a few hundred bytes however many job defaults it has,
+// so that a site of many thousand queues is listed within the bound. A
 // queue may change between calls, so nothing is kept from one to the next;
 // a query outside any call is a call of its own.
 //
@@ -24,13 +28,15 @@
 // come is not held: the next action asks again.
 //
 // What a driver reports comes from the queue's PPD, read from the service
-// into memory; a raw queue (one the service describes without a driver) is
-// described by what the service's listing says of it, as far as that goes.
-// A queue that has a driver but whose PPD cannot be had (the service lost
-// or refuses it, or sends no readable PPD) cannot be described: every query
-// about it but the listing fails, as with a service that does not answer,
-// rather than describe it by the service's attributes, which give other
-// papers, sources, copies limit and fonts. Texts are CP932. A paper or source whose text CP932
+// into memory, with the queue's job defaults marked on it; a raw queue (one
+// the service lists without a driver) is described by what the service's
+// details of it say, as far as that goes. A queue whose details or PPD
+// cannot be had (the service no longer knows the queue or will not detail
+// it, lost or refuses its PPD, or sends no readable PPD) cannot be
+// described for the rest of the call: every query about it but the
+// listing fails, as with a service that does not answer, rather than
+// describe it by the service's attributes, which give other papers,
+// sources, copies limit and fonts. Texts are CP932. A paper or source whose text CP932
 // cannot hold is offered under its keyword, and a text the library cut inside a character is cut
 // back to its last whole character; a face whose name CP932 cannot hold is not offered.
 //   papers    the PPD's PageSize choices in its order, with their texts; the

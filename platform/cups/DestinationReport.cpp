@@ -1,5 +1,5 @@
-// A driver as the service's listing describes it: what a queue without a
-// PPD (a raw queue) can tell. Papers keep the service's order; their names
+// A driver as the service details its queue: what a queue without a PPD
+// (a raw queue) can tell. Papers keep the service's order; their names
 // are the PPD names the service knows for them, else the service's
 // keywords.
 #include <algorithm>
@@ -15,8 +15,8 @@ namespace {
 constexpr const char kCustomMin[] = "custom_min_";
 constexpr const char kCustomMax[] = "custom_max_";
 // A list names no more papers or sources than there are codes for them, so
-// only that many of its entries are looked at (each name is converted): a
-// listing may hold hundreds of thousands.
+// only that many of its entries are looked at (each name is converted): an
+// answer may hold hundreds of thousands.
 constexpr std::size_t kListedEntries = kLastCode + 1;
 
 bool StartsWith(const char* text, const char* prefix) {
@@ -111,7 +111,7 @@ DriverReport ReadDestinationReport(const ServiceQueue& queue) {
     DriverReport report;
     Papers(queue.support(), report);
     Sources(queue.support(), report);
-    // The listing gives the queue's job defaults as its options.
+    // The queue's details give its job defaults as its options.
     report.defaultPaper = queue.Option("media");
     if (const pwg_media_t* size =
             report.defaultPaper.empty() ? nullptr : pwgMediaForPWG(report.defaultPaper.c_str())) {

@@ -1,5 +1,5 @@
 // What one queue's driver reports, read at one go from its PPD or, for a
-// queue without one, from what the service's listing says of it. Internal
+// queue without one, from what the service's details of it say. Internal
 // to the print service's printer system.
 #pragma once
 
@@ -46,7 +46,7 @@ struct DriverReport {
 // library through memory, and no file is left behind.
 std::optional<DriverReport> ReadPpdReport(const std::string& ppd, const cups_dest_t& dest);
 
-// From what the service's listing says of a queue without a PPD: its media,
+// From what the service's details say of a queue without a PPD: its media,
 // sources and their defaults.
 DriverReport ReadDestinationReport(const ServiceQueue& queue);
 

@@ -24,26 +24,53 @@ using std::chrono::milliseconds;
 // The longest single wait, in milliseconds: poll() takes an int.
 constexpr long long kLongestWait = 1 << 30;
 
-// The largest IPP answer read. A listing of a few thousand queues with what
-// the kit asks of each stays well below; a server that sends more is broken
-// or hostile, and its answer is cut off rather than held in memory.
+// The largest IPP answers read; a server that sends more is broken or
+// hostile, and its answer is cut off rather than held in memory. A listing
+// asks each queue for its name and description alone: measured against the
+// scheduler, a queue of a distribution-like driver with a short name takes
+// about 170 bytes of it (with its job defaults, papers and sources it took
+// some 1,600), and some 250 with the longer names, comments, models and
+// device addresses of a site's printers. 8 MiB so lists some 33,000 such
+// queues, three times the largest sites the kit is made for. It is kept
+// no larger: an answer of the smallest attributes a server can send costs
+// about 25 times its size in memory to read, and some 0.2 s a MiB. Every
+// other answer is about one queue: its details (a distribution driver's
+// job defaults and papers come to about 2 KB; a queue without a driver may
+// list many thousand papers) or a print job's outcome.
+constexpr std::size_t kListingLimit = std::size_t{8} << 20;
 constexpr std::size_t kAnswerLimit = std::size_t{4} << 20;
 
-// What a listing asks of each queue: its description, "printer-defaults"
-// (every job default the queue has) and what a queue without a PPD tells of
-// its papers, sources and copies. Nothing else is asked for, so a queue's
-// other attributes cost the service nothing to send.
+// The cap on the answer to `operation`.
+std::size_t AnswerLimit(ipp_op_t operation) {
+    return operation == IPP_OP_CUPS_GET_PRINTERS ? kListingLimit : kAnswerLimit;
+}
+
+// What a listing asks of each queue: its name and what the listing, the
+// choice of a queue by name and a print job read (a class is printed to by
+// its own address). A raw queue is told by its make and model. Nothing else
+// is asked for, so the service sends a few hundred bytes a queue however
+// many job defaults its queues have.
 constexpr const char* kQueueAttributes[] = {
-    "copies-supported",      "device-uri",       "media-source-supported", "media-supported",
-    "printer-defaults",      "printer-info",     "printer-is-shared",      "printer-make-and-model",
-    "printer-name",          "printer-location", "printer-state",          "printer-type",
-    "printer-uri-supported",
+    "device-uri", "printer-info", "printer-make-and-model", "printer-name", "printer-type",
+};
+
+// What a query about one queue asks of it, once its queue is in use:
+// "printer-defaults" (every job default the queue has, which its driver's
+// defaults are marked with) and what a queue without a driver tells of its
+// papers, sources and copies.
+constexpr const char* kDetailAttributes[] = {
+    "copies-supported",
+    "media-source-supported",
+    "media-supported",
+    "printer-defaults",
 };
 
 // Description attributes kept as options under their own names.
 constexpr const char* kDescription[] = {
-    "device-uri",       "printer-info",  "printer-is-shared",     "printer-make-and-model",
-    "printer-location", "printer-state", "printer-uri-supported", "printer-type",
+    "device-uri",
+    "printer-info",
+    "printer-make-and-model",
+    "printer-type",
 };
 
 bool IsDescription(const char* name) {
@@ -121,11 +148,21 @@ std::optional<int> UpperBound(const IppAttribute& attr) {
     return upper > 0 ? std::optional<int>(upper) : std::nullopt;
 }
 
-// Adds one printer attribute to `queue`: what it supports, a description
-// under its name, a job default ("copies-default") under the option's name
-// ("copies").
-void AddAttribute(ServiceQueue& queue, const IppAttribute& attr) {
+// Which of a queue's attributes an answer gives: the listing's, or the
+// queue's details. Whatever else a server sends is not taken.
+enum class Taken { Description, Details };
+
+// Adds one printer attribute to `queue`: a description under its name;
+// among the details, what it supports, and a job default ("copies-default")
+// under the option's name ("copies").
+void AddAttribute(ServiceQueue& queue, const IppAttribute& attr, Taken taken) {
     const std::string& name = attr.name;
+    if (taken == Taken::Description) {
+        if (name.find('\0') == std::string::npos && IsDescription(name.c_str())) {
+            queue.AddOption(name.c_str(), OptionText(attr).c_str());
+        }
+        return;
+    }
     if (name == "media-supported") {
         queue.support().media = Keywords(attr);
         return;
@@ -141,10 +178,6 @@ void AddAttribute(ServiceQueue& queue, const IppAttribute& attr) {
     if (name.find('\0') != std::string::npos) {
         return;
     }
-    if (IsDescription(name.c_str())) {
-        queue.AddOption(name.c_str(), OptionText(attr).c_str());
-        return;
-    }
     constexpr std::string_view kDefault = "-default";
     if (name.size() <= kDefault.size() ||
         name.compare(name.size() - kDefault.size(), kDefault.size(), kDefault) != 0 ||
@@ -154,6 +187,29 @@ void AddAttribute(ServiceQueue& queue, const IppAttribute& attr) {
     }
     const std::string option = name.substr(0, name.size() - kDefault.size());
     queue.AddOption(option.c_str(), OptionText(attr).c_str());
+}
+
+// Takes the printer group of `attrs` that starts at `at` into `queue`, its
+// name (which may come anywhere in it) into `name`, and leaves `at` past
+// it; false once the deadline of `wait` passed first: an answer too long to
+// go through within the budget is no answer.
+bool TakeGroup(const std::vector<IppAttribute>& attrs, std::size_t& at, Taken taken,
+               const ServiceSession::Wait& wait, ServiceQueue& queue, std::string& name) {
+    const std::size_t group = attrs[at].groupNumber;
+    for (; at < attrs.size() && attrs[at].groupNumber == group; ++at) {
+        if (!wait.TimeLeft()) {
+            return false;
+        }
+        const IppAttribute& attr = attrs[at];
+        if (attr.name == "printer-name") {
+            if (attr.IsName()) {
+                name = attr.Text();
+            }
+        } else {
+            AddAttribute(queue, attr, taken);
+        }
+    }
+    return true;
 }
 
 // The IPP status a refusal of the HTTP layer stands for.
@@ -542,6 +598,7 @@ std::optional<IppMessage> ServiceSession::Request(ipp_t* request, const char* re
 
 std::optional<IppMessage> ServiceSession::Request(ipp_t* request, const char* resource,
                                                   std::string_view document) {
+    const std::size_t limit = AnswerLimit(ippGetOperation(request));
     const Wait wait(*this);
     if (!document.empty() && m_used) {
         Drop();
@@ -563,8 +620,8 @@ std::optional<IppMessage> ServiceSession::Request(ipp_t* request, const char* re
     head += "Content-Type: application/ipp\r\nContent-Length: ";
     head += std::to_string(message.size());
     head += "\r\n\r\n";
-    HttpAnswer answer(kAnswerLimit);
-    if (!Exchange(head + message, kAnswerLimit, answer)) {
+    HttpAnswer answer(limit);
+    if (!Exchange(head + message, limit, answer)) {
         Fail();
         return std::nullopt;
     }
@@ -633,29 +690,25 @@ cups_dest_t& ServiceQueue::dest() {
     return m_dest;
 }
 
-std::optional<std::vector<ServiceQueue>> FetchQueues(ServiceSession& session,
-                                                     const std::string& name) {
+void ServiceQueue::TakeDetails(ServiceQueue&& details) {
+    m_support = std::move(details.m_support);
+    for (auto& [name, value] : details.m_options) {
+        m_options.try_emplace(name, std::move(value));
+    }
+}
+
+std::optional<std::vector<ServiceQueue>> FetchQueues(ServiceSession& session) {
     // Reading a long answer counts against the same deadline as waiting
     // for it.
     const ServiceSession::Wait wait(session);
-    ipp_t* request =
-        ippNewRequest(name.empty() ? IPP_OP_CUPS_GET_PRINTERS : IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   static_cast<int>(std::size(kQueueAttributes)), nullptr, kQueueAttributes);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                  cupsUser());
-    if (!name.empty()) {
-        char uri[1024];
-        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
-                         ippPort(), "/printers/%s", name.c_str());
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    }
     const std::optional<IppMessage> response = session.Request(request);
     std::vector<ServiceQueue> queues;
     if (!response) {
-        if (session.status() == IPP_STATUS_ERROR_NOT_FOUND && !name.empty()) {
-            return queues;
-        }
         return std::nullopt;
     }
     const ipp_status_t status = session.status();
@@ -665,7 +718,7 @@ std::optional<std::vector<ServiceQueue>> FetchQueues(ServiceSession& session,
     if (status > IPP_STATUS_OK_EVENTS_COMPLETE) {
         return std::nullopt;
     }
-    // Each queue is one printer group; its name may come anywhere in it.
+    // Each queue is one printer group.
     const std::vector<IppAttribute>& attrs = response->attributes;
     std::size_t at = 0;
     while (at < attrs.size()) {
@@ -674,29 +727,61 @@ std::optional<std::vector<ServiceQueue>> FetchQueues(ServiceSession& session,
             continue;
         }
         ServiceQueue queue{std::string()};
-        std::string queueName;
-        const std::size_t group = attrs[at].groupNumber;
-        for (; at < attrs.size() && attrs[at].groupNumber == group; ++at) {
-            if (!wait.TimeLeft()) {
-                // An answer too long to go through within the budget is
-                // no answer.
-                return std::nullopt;
-            }
-            const IppAttribute& attr = attrs[at];
-            if (attr.name == "printer-name") {
-                if (attr.IsName()) {
-                    queueName = attr.Text();
-                }
-            } else {
-                AddAttribute(queue, attr);
-            }
+        std::string name;
+        if (!TakeGroup(attrs, at, Taken::Description, wait, queue, name)) {
+            return std::nullopt;
         }
-        if (!queueName.empty()) {
-            queue.SetName(std::move(queueName));
+        if (!name.empty()) {
+            queue.SetName(std::move(name));
             queues.push_back(std::move(queue));
         }
     }
     return queues;
+}
+
+ServiceSession::Fetched FetchQueueDetails(ServiceSession& session, ServiceQueue& queue) {
+    using Fetched = ServiceSession::Fetched;
+    const ServiceSession::Wait wait(session);
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    // The scheduler finds a class by this address as well as a printer.
+    char uri[1024];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", queue.name().c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  static_cast<int>(std::size(kDetailAttributes)), nullptr, kDetailAttributes);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    const std::optional<IppMessage> response = session.Request(request);
+    if (session.failed()) {
+        return Fetched::Failed;
+    }
+    const ipp_status_t status = session.status();
+    if (status == IPP_STATUS_ERROR_NOT_FOUND) {
+        return Fetched::NotFound;
+    }
+    // A server error is the service's failure, as a 5xx of the HTTP layer
+    // is; a client error is its refusal.
+    if (status >= IPP_STATUS_ERROR_INTERNAL) {
+        return Fetched::Failed;
+    }
+    if (!response || status > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        return Fetched::Refused;
+    }
+    // The answer's first printer group is the queue's; a sound service sends
+    // one. Without one the queue has no defaults and states no support.
+    const std::vector<IppAttribute>& attrs = response->attributes;
+    std::size_t at = 0;
+    while (at < attrs.size() && attrs[at].group != ipp_tag::kPrinterGroup) {
+        ++at;
+    }
+    ServiceQueue details(queue.name());
+    std::string name;
+    if (at < attrs.size() && !TakeGroup(attrs, at, Taken::Details, wait, details, name)) {
+        return Fetched::Failed;
+    }
+    queue.TakeDetails(std::move(details));
+    return Fetched::Got;
 }
 
 std::optional<std::string> ClientDefaultName() {

@@ -155,9 +155,10 @@ struct QueueSupport {
 };
 
 // A queue as the service describes it: its name (UTF-8) and, as options,
-// its description (printer-info, printer-make-and-model, device-uri,
-// printer-uri-supported ...) and its job defaults under their option names
-// (copies, media, media-source, orientation-requested, PageSize ...).
+// its description as the listing gives it (printer-info,
+// printer-make-and-model, device-uri, printer-type) and, once its details
+// are taken in, its job defaults under their option names (copies, media,
+// media-source, orientation-requested, PageSize ...) and what it supports.
 class ServiceQueue {
 public:
     explicit ServiceQueue(std::string name) : m_name(std::move(name)) {}
@@ -176,6 +177,11 @@ public:
 
     QueueSupport& support() { return m_support; }
     const QueueSupport& support() const { return m_support; }
+
+    // Takes in what `details` (the same queue, as the service details it)
+    // holds: what it supports, and its job defaults beside the description,
+    // which a default never replaces.
+    void TakeDetails(ServiceQueue&& details);
 
     // The queue as a destination for the library's calls, its options in
     // the order the library looks them up in; it stays this object's, and
@@ -197,11 +203,16 @@ private:
     QueueSupport m_support;
 };
 
-// The service's queues in its order (`name` empty), or the one queue of that
-// name (the service compares names without case). Nothing when the service
-// did not answer or refused; an empty list when it has no such queue.
-std::optional<std::vector<ServiceQueue>> FetchQueues(ServiceSession& session,
-                                                     const std::string& name = {});
+// The service's queues in its order, each with its description alone.
+// Nothing when the service did not answer or refused; an empty list when it
+// has no queue.
+std::optional<std::vector<ServiceQueue>> FetchQueues(ServiceSession& session);
+
+// Asks the service for `queue`'s details, its job defaults and what it
+// supports, and takes them into it (Got). NotFound: the service no longer
+// knows the queue; Refused: it would not tell; Failed: no whole answer in
+// time, or a server error. Nothing is taken in but on Got.
+ServiceSession::Fetched FetchQueueDetails(ServiceSession& session, ServiceQueue& queue);
 
 // The default queue as the client configuration names it, without the
 // service: LPDEST, else PRINTER unless it is "lp" (set but empty, either

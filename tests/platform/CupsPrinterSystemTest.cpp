@@ -96,7 +96,8 @@ protected:
                 return s.AddQueue(platform::Cp932ToUtf8(kOffice), kit_test::TestPpd("plain.ppd")) &&
                        s.Admin({"-p", platform::Cp932ToUtf8(kOffice), "-o",
                                 "orientation-requested-default=4", "-o", "copies-default=3"}) &&
-                       s.Admin({"-p", kRaw, "-E", "-v", kPort}) &&
+                       s.Admin({"-p", kRaw, "-E", "-v", kPort, "-o",
+                                "media-default=iso_a5_148x210mm", "-o", "copies-default=2"}) &&
                        s.Admin({"-p", "Drucker-ö", "-E", "-v", kPort}) &&
                        s.Admin({"-p", "Drucker-ü", "-E", "-v", kPort}) &&
                        s.AddQueue(kWaveQueue, kit_test::TestPpd("names.ppd")) &&
@@ -343,27 +344,36 @@ TEST_F(PrintService, AServiceThatDoesNotAnswerHoldsNoCallerForLong) {
 }
 
 TEST_F(PrintService, AnAnswerTooLongForTheBudgetIsCutOff) {
+    // The flood answers the listing and the queue's details alike; each of
+    // its job defaults takes 23 bytes.
     const struct {
         kit_test::FloodServer::Kind kind;
         int count;
         bool listed;
+        bool detailed;
         const char* what;
     } cases[] = {
         // Read and gone through at the cost of its length, not its square.
-        {kit_test::FloodServer::ManyAttributes, 150000, true,
+        {kit_test::FloodServer::ManyAttributes, 150000, true, true,
          "one printer with 150,000 job defaults"},
-        {kit_test::FloodServer::ManyAttributes, 250000, false, "an answer past the size allowed"},
-        {kit_test::FloodServer::Endless, 0, false, "an answer without end"},
+        // A listing may be longer than the details of one queue.
+        {kit_test::FloodServer::ManyAttributes, 250000, true, false,
+         "details past the size allowed"},
+        {kit_test::FloodServer::ManyAttributes, 400000, false, false,
+         "a listing past the size allowed"},
+        {kit_test::FloodServer::Endless, 0, false, false, "an answer without end"},
     };
     for (const auto& c : cases) {
         kit_test::FloodServer flood(s_scheduler->dir(), c.kind, c.count);
         ASSERT_TRUE(flood.ok()) << c.what;
         kit_test::ScopedEnv server("CUPS_SERVER", flood.address());
         platform::PrinterListing listing;
+        std::optional<PrinterSettings> settings;
         std::chrono::steady_clock::duration took{};
         std::thread([&] {
             const auto start = std::chrono::steady_clock::now();
             listing = printers.LocalPrinters(2);
+            settings = printers.CurrentSettings("Flood");
             took = std::chrono::steady_clock::now() - start;
         }).join();
         EXPECT_EQ(listing.ok, c.listed) << c.what;
@@ -372,6 +382,10 @@ TEST_F(PrintService, AnAnswerTooLongForTheBudgetIsCutOff) {
         } else {
             // As a service that does not answer: far below the limit asserted.
             EXPECT_EQ(listing.error, 1282) << c.what;
+        }
+        EXPECT_EQ(settings.has_value(), c.detailed) << c.what;
+        if (settings) {
+            EXPECT_EQ(Row(*settings), (std::vector<int>{0, 1, 1, 0, 0, 0})) << c.what;
         }
         EXPECT_LT(took, std::chrono::seconds(15)) << c.what;
     }
@@ -547,7 +561,9 @@ TEST_F(PrintService, CurrentSettingsAreTheQueuesDefaults) {
         {kAcme, {9, 1, 1, 1, 2970, 2100}},
         // Landscape and three copies are the queue's defaults.
         {kOffice, {258, 2, 3, 0, 1764, 1411}},
-        {kRaw, {0, 1, 1, 0, 0, 0}},
+        // A raw queue's from what the service details of it: A5 (which it
+        // does not list among its papers) and two copies.
+        {kRaw, {0, 1, 2, 0, 2100, 1480}},
     };
     for (const Case& c : cases) {
         const auto settings = printers.CurrentSettings(c.printer);

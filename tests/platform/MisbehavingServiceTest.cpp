@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -196,8 +197,12 @@ protected:
         return out;
     }
 
-    // The editor's command-line print, as a program of its own.
-    Outcome Print(const std::string& server) {
+    // The editor's command-line print, as a program of its own: on the
+    // default printer, or on `printer` with /pt.
+    Outcome Print(const std::string& server, const std::string& printer = {}) {
+        const std::string args =
+            printer.empty() ? " /p " + Quote(glyphs)
+                            : " /pt " + Quote(glyphs) + ' ' + Quote(printer) + " driver port";
         const std::string bin = std::filesystem::current_path().string();
         const std::string command =
             "env -u KIT_PRINTER_FILE -u LPDEST -u PRINTER -u DISPLAY -u WAYLAND_DISPLAY"
@@ -207,8 +212,7 @@ protected:
             " CUPS_SERVERROOT=" + Quote(folder.File("root")) +
             " HOME=" + Quote(folder.File("home")) +
             " XDG_RUNTIME_DIR=" + Quote(folder.File("xdg")) + " timeout 120 " +
-            Quote(bin + "/morvane") + " /p " + Quote(glyphs) + " 2>" +
-            Quote(folder.File("stderr")) + " >/dev/null";
+            Quote(bin + "/morvane") + args + " 2>" + Quote(folder.File("stderr")) + " >/dev/null";
         Outcome out;
         const Clock::time_point start = Clock::now();
         const int status = std::system(command.c_str());
@@ -314,6 +318,45 @@ TEST_F(MisbehavingServiceDefault, AListingOfQueuesWhoseNamesCollideIsListedWithi
     EXPECT_EQ(listing.printers[1].name, "Q-?\?");
     EXPECT_EQ(listing.printers[20000].name, "Q-?\?(20000)");
     EXPECT_LT(took, kBound);
+}
+
+// A site of 10,000 queues, each of which carries some 2 KB of job defaults
+// when asked for them: the listing asks each queue for its description
+// alone, and the queue in use for its details. Every path ends within the
+// bound as with the default queue alone, and /pt reaches the last queue.
+TEST_F(MisbehavingServiceDefault, ASiteOfTenThousandQueuesPrintsAndIsDescribedWithinTheBound) {
+    const std::string ppd = kit_test::ReadFile(KIT_TEST_DATA "/cups/testprinter.ppd");
+    std::vector<std::string> others;
+    for (int i = 1; i < 10000; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Q%05d", i);
+        others.push_back(name);
+    }
+    std::filesystem::create_directories(folder.File("alone"));
+    std::filesystem::create_directories(folder.File("site"));
+    kit_test::ScriptedServer alone(folder.File("alone"), Fault::None, Fault::None, ppd);
+    kit_test::ScriptedServer site(folder.File("site"), Fault::None, Fault::None, ppd,
+                                  kit_test::ScriptedServer::Default::Acme, others);
+    ASSERT_TRUE(alone.ok() && site.ok());
+    for (const Path path : kPaths) {
+        const char* what = kPathNames[static_cast<int>(path)];
+        const Outcome one = Run(path, alone.address());
+        // What a sound service comes to: printed, or applied without a box.
+        EXPECT_EQ(one.result, path == Path::CommandLinePrint ? 0 : 1) << what << ": " << one;
+        EXPECT_TRUE(one.errors.empty()) << what << ": " << one;
+        const Outcome got = Run(path, site.address());
+        EXPECT_EQ(got, one) << what;
+        EXPECT_LT(got.took, kBound) << what;
+    }
+    EXPECT_EQ(site.jobs(), 1);
+    EXPECT_EQ(site.lastJobQueue(), "Acme");
+
+    const Outcome last = Print(site.address(), others.back());
+    EXPECT_EQ(last.result, 0) << last;
+    EXPECT_EQ(last.error, "");
+    EXPECT_EQ(site.jobs(), 2);
+    EXPECT_EQ(site.lastJobQueue(), others.back());
+    EXPECT_LT(last.took, kBound);
 }
 
 // A server may close a connection it kept open at any moment, also just as

@@ -26,6 +26,8 @@ using lanvex_test::FakePageControls;
 const std::string kAcme = "Acme";    // testprinter.ppd: sources, 50 copies, custom sizes
 const std::string kPlain = "Plain";  // plain.ppd: no sources, no custom size
 const std::string kForms = "Forms";  // longnames.ppd: names alike in their first 64 and 24 bytes
+// testprinter.ppd with defaults of its own: B5, Manual, landscape, 3 copies
+const std::string kPreset = "Preset";
 
 std::string Sj(const char* utf8) {
     return platform::Utf8ToCp932(utf8);
@@ -55,6 +57,10 @@ protected:
         s_scheduler.Start([](kit_test::PrivateScheduler& s) {
             return s.AddQueue(kPlain, kit_test::TestPpd("plain.ppd")) &&
                    s.AddQueue(kForms, kit_test::TestPpd("longnames.ppd")) &&
+                   s.AddQueue(kPreset, kit_test::TestPpd("testprinter.ppd")) &&
+                   s.Admin({"-p", kPreset, "-o", "PageSize-default=B5", "-o",
+                            "InputSlot-default=Manual", "-o", "orientation-requested-default=4",
+                            "-o", "copies-default=3"}) &&
                    s.AddQueue(kAcme, kit_test::TestPpd("testprinter.ppd"));
         });
     }
@@ -238,6 +244,23 @@ TEST_F(PaperPageOnPrintService, APaperChosenByNameIsStoredByNameAndSelectedAgain
     LoadPaperPage(printer, block);
     ASSERT_EQ(FillPaperPage(page, kPlain), 0);
     EXPECT_EQ(page.Selection(kPaperList), -1);
+}
+
+TEST_F(PaperPageOnPrintService, ABlockLeftToThePrinterShowsTheDefaultsSetOnTheQueue) {
+    // The queue's own job defaults over its driver's A4, Tray 1, portrait
+    // and one copy.
+    std::string printer = kPreset;
+    LoadPaperPage(printer, UnsetBlock());
+    const PaperPageState& s = PaperPage();
+    EXPECT_EQ(s.PaperSize, 13);
+    EXPECT_EQ(s.Orientation, 2);
+    EXPECT_EQ(s.Copy, 3);
+    EXPECT_EQ(s.Bin, 4);
+    ASSERT_EQ(FillPaperPage(page, printer), 0);
+    EXPECT_EQ(Selected(kPaperList), "B5 (JIS)");
+    EXPECT_EQ(Selected(kBinList), "Manual Feed");
+    EXPECT_TRUE(page.Checked(kOrientLandscape));
+    EXPECT_EQ(page.Text(kCopiesEdit), "3");
 }
 
 TEST_F(PaperPageOnPrintService, NamesAlikeInTheirFirstBytesKeepTheirOwnCodes) {

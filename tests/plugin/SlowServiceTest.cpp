@@ -220,7 +220,9 @@ TEST_F(SlowService, ACallAsksTheServiceEachThingOnceOverOneConnection) {
             EXPECT_TRUE(printers.Capabilities("acme"));
         }
     });
-    EXPECT_EQ(proxy->Requests(), (Requests{"POST /", "POST /", "GET /printers/Acme.ppd"}));
+    // The queues, the default, Acme's details and its PPD.
+    EXPECT_EQ(proxy->Requests(),
+              (Requests{"POST /", "POST /", "POST /", "GET /printers/Acme.ppd"}));
     EXPECT_EQ(proxy->Connections(), 1);
 
     // The next call asks again: a queue may change between calls. So does
@@ -229,8 +231,8 @@ TEST_F(SlowService, ACallAsksTheServiceEachThingOnceOverOneConnection) {
         EXPECT_TRUE(printers.Capabilities(kBeta));
         EXPECT_TRUE(printers.Capabilities(kBeta));
     });
-    EXPECT_EQ(proxy->Requests(),
-              (Requests{"POST /", "GET /printers/Beta.ppd", "POST /", "GET /printers/Beta.ppd"}));
+    EXPECT_EQ(proxy->Requests(), (Requests{"POST /", "POST /", "GET /printers/Beta.ppd", "POST /",
+                                           "POST /", "GET /printers/Beta.ppd"}));
 }
 
 TEST_F(SlowService, TheDialogAsksLittleOfTheService) {
@@ -238,7 +240,7 @@ TEST_F(SlowService, TheDialogAsksLittleOfTheService) {
     EXPECT_EQ(opened.result, 1);
     EXPECT_TRUE(opened.boxes.empty());
     ASSERT_TRUE(script.opened);
-    // The list, the default, and the default printer's PPD.
+    // The list, the default, and the default printer's details and PPD.
     EXPECT_LE(script.atOpen.size(), 6u) << Lines(script.atOpen);
     EXPECT_EQ(script.connectionsAtOpen, 1);
     // Register checks the pages against what they showed.
@@ -249,9 +251,9 @@ TEST_F(SlowService, TheDialogAsksLittleOfTheService) {
     const CallResult chosen = Call(proxy->address(), [&] { return OpenAll(); });
     EXPECT_EQ(chosen.result, 1);
     EXPECT_TRUE(chosen.boxes.empty());
-    // The other printer's PPD, once.
+    // The other printer's details and PPD, once.
     EXPECT_LE(script.atChoice.size(), 4u) << Lines(script.atChoice);
-    EXPECT_EQ(script.atChoice, Requests{"GET /printers/Beta.ppd"});
+    EXPECT_EQ(script.atChoice, (Requests{"POST /", "GET /printers/Beta.ppd"}));
     EXPECT_TRUE(script.atRegister.empty()) << Lines(script.atRegister);
 }
 
@@ -297,7 +299,7 @@ TEST_F(SlowService, AConnectionTheServerClosedIsMadeAgain) {
         const platform::PrintServiceBudget action(platform::PrintServiceBudget::Fresh);
         EXPECT_TRUE(printers.Capabilities(kAcme));
     });
-    EXPECT_EQ(proxy->Requests(), (Requests{"POST /", "GET /printers/Acme.ppd"}));
+    EXPECT_EQ(proxy->Requests(), (Requests{"POST /", "POST /", "GET /printers/Acme.ppd"}));
     EXPECT_EQ(proxy->Connections(), 2);
 }
 
@@ -320,6 +322,32 @@ TEST_F(SlowService, APpdGoneFromARunningSchedulerFailsTheQueriesAboutItsQueue) {
         CreatePaperPage(page);
         EXPECT_EQ(FillPaperPage(page, kLost), kPageSystemFailure);
     });
+}
+
+TEST_F(SlowService, AQueueGoneFromARunningSchedulerFailsTheQueriesAboutItForTheCall) {
+    const std::string gone = "Gone";
+    ASSERT_TRUE(s_scheduler->Admin(
+        {"-p", gone, "-E", "-v", "file:///dev/null", "-P", kit_test::TestPpd("testprinter.ppd")}));
+    Query([&] {
+        const platform::PrintServiceBudget call;
+        ASSERT_EQ(printers.LocalPrinters(2).printers.size(), 4u);
+        // Deleted while the dialog lists it: the service no longer knows it.
+        ASSERT_TRUE(s_scheduler->Admin({"-x", gone}));
+        for (int action = 0; action < 2; ++action) {
+            const platform::PrintServiceBudget fresh(platform::PrintServiceBudget::Fresh);
+            EXPECT_EQ(printers.Capabilities(gone), std::nullopt);
+            EXPECT_EQ(printers.CurrentSettings(gone), std::nullopt);
+            EXPECT_EQ(printers.Fonts(gone), std::nullopt);
+        }
+        FakePageControls page(kPaperPageTemplate);
+        CreatePaperPage(page);
+        EXPECT_EQ(FillPaperPage(page, gone), kPageSystemFailure);
+        EXPECT_TRUE(printers.Capabilities(kAcme));
+    });
+    // The queues; the gone queue's details once, and no PPD of it; Acme's
+    // details and PPD.
+    EXPECT_EQ(proxy->Requests(),
+              (Requests{"POST /", "POST /", "POST /", "GET /printers/Acme.ppd"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A print service that answers every request with more than any client
-// should take in: one printer with a great many attributes, or an answer
-// that never ends (a little more every few milliseconds). On a thread of the
+// should take in: one printer without a driver (a raw queue) with a great
+// many attributes, or an answer that never ends (a little more every few
+// milliseconds). On a thread of the
 // test program, over a local socket; point CUPS_SERVER at address().
 #pragma once
 
@@ -60,7 +61,7 @@ private:
         Attribute(out, 0x48, "attributes-natural-language", "en");
         out += '\x04';
         Attribute(out, 0x42, "printer-name", "Flood");
-        Attribute(out, 0x41, "printer-make-and-model", "Flood 1");
+        Attribute(out, 0x41, "printer-make-and-model", "Local Raw Printer");
         return out;
     }
     // Job defaults named in falling order: each lands before all the others
