@@ -113,7 +113,12 @@ const IppAttribute* IppMessage::Find(std::string_view name) const {
     return nullptr;
 }
 
-std::optional<IppMessage> ReadIppMessage(std::string_view bytes) {
+std::optional<IppMessage> ReadIppMessage(std::string_view bytes,
+                                         std::chrono::steady_clock::time_point deadline) {
+    // The clock is looked at once every so many tags: often enough that a
+    // passed deadline costs no more than a moment's further reading.
+    constexpr unsigned kTagsBetweenLooks = 4096;
+    unsigned untilLook = kTagsBetweenLooks;
     Wire wire(bytes);
     IppMessage message;
     std::uint32_t version = 0;
@@ -128,6 +133,12 @@ std::optional<IppMessage> ReadIppMessage(std::string_view bytes) {
     bool current = false;  // an attribute of this group takes further values
     int depth = 0;         // within a collection's members
     for (;;) {
+        if (--untilLook == 0) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return std::nullopt;
+            }
+            untilLook = kTagsBetweenLooks;
+        }
         int tag = 0;
         if (!wire.Byte(tag)) {
             return std::nullopt;

@@ -12,6 +12,7 @@
 // kit asks for has one.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -65,8 +66,12 @@ inline constexpr int kKeyword = 0x44;
 inline constexpr int kPrinterGroup = 0x04;
 }  // namespace ipp_tag
 
-// The message `bytes` begin with; nothing when they hold no whole one.
-// Bytes after its end are not read.
-std::optional<IppMessage> ReadIppMessage(std::string_view bytes);
+// The message `bytes` begin with; nothing when they hold no whole one, or
+// when `deadline` passes before it is read (a large answer of the smallest
+// attributes takes a while, and the reading is part of the wait on the
+// service). Bytes after its end are not read.
+std::optional<IppMessage> ReadIppMessage(
+    std::string_view bytes,
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
 
 }  // namespace platform::cups

@@ -629,7 +629,7 @@ std::optional<IppMessage> ServiceSession::Request(ipp_t* request, const char* re
         Refused(answer.status());
         return std::nullopt;
     }
-    std::optional<IppMessage> response = ReadIppMessage(answer.body());
+    std::optional<IppMessage> response = ReadIppMessage(answer.body(), m_deadline);
     if (!response) {
         Fail();
         return std::nullopt;

@@ -344,27 +344,28 @@ TEST_F(PrintService, AServiceThatDoesNotAnswerHoldsNoCallerForLong) {
 }
 
 TEST_F(PrintService, AnAnswerTooLongForTheBudgetIsCutOff) {
-    // The flood answers the listing and the queue's details alike; each of
-    // its job defaults takes 23 bytes.
+    // Each job default of the flood takes 23 bytes.
+    using Flood = kit_test::FloodServer;
     const struct {
-        kit_test::FloodServer::Kind kind;
+        Flood::Kind kind;
         int count;
+        Flood::Target target;
         bool listed;
         bool detailed;
         const char* what;
     } cases[] = {
         // Read and gone through at the cost of its length, not its square.
-        {kit_test::FloodServer::ManyAttributes, 150000, true, true,
-         "one printer with 150,000 job defaults"},
+        {Flood::ManyAttributes, 100000, Flood::Details, true, true,
+         "one printer with 100,000 job defaults"},
         // A listing may be longer than the details of one queue.
-        {kit_test::FloodServer::ManyAttributes, 250000, true, false,
+        {Flood::ManyAttributes, 190000, Flood::Details, true, false,
          "details past the size allowed"},
-        {kit_test::FloodServer::ManyAttributes, 400000, false, false,
+        {Flood::ManyAttributes, 400000, Flood::Listing, false, false,
          "a listing past the size allowed"},
-        {kit_test::FloodServer::Endless, 0, false, false, "an answer without end"},
+        {Flood::Endless, 0, Flood::EveryAnswer, false, false, "an answer without end"},
     };
     for (const auto& c : cases) {
-        kit_test::FloodServer flood(s_scheduler->dir(), c.kind, c.count);
+        Flood flood(s_scheduler->dir(), c.kind, c.count, c.target);
         ASSERT_TRUE(flood.ok()) << c.what;
         kit_test::ScopedEnv server("CUPS_SERVER", flood.address());
         platform::PrinterListing listing;

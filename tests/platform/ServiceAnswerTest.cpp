@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,21 @@ TEST(IppMessage, AMessageCutShortOrMisshapenIsNone) {
     for (const auto& c : cases) {
         EXPECT_FALSE(ReadIppMessage(c.bytes)) << c.what;
     }
+}
+
+// Reading a long answer is part of the wait on the service: once the
+// deadline has passed, a message of many attributes is none.
+TEST(IppMessage, IsNoneOnceTheDeadlinePassesWhileItIsRead) {
+    std::string bytes = kHead + '\x04';
+    for (int i = 0; i < 20000; ++i) {
+        bytes += IppValue(0x42, "printer-name", "Q");
+    }
+    bytes += '\x03';
+    const auto now = std::chrono::steady_clock::now();
+    const std::optional<IppMessage> inTime = ReadIppMessage(bytes, now + std::chrono::hours(1));
+    ASSERT_TRUE(inTime);
+    EXPECT_EQ(inTime->attributes.size(), 20000u);
+    EXPECT_FALSE(ReadIppMessage(bytes, now));
 }
 
 }  // namespace

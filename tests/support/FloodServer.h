@@ -1,8 +1,10 @@
-// A print service that answers every request with more than any client
-// should take in: one printer without a driver (a raw queue) with a great
-// many attributes, or an answer that never ends (a little more every few
-// milliseconds). On a thread of the
-// test program, over a local socket; point CUPS_SERVER at address().
+// A print service that answers requests with more than any client should
+// take in: one printer without a driver (a raw queue) with a great many
+// attributes, or an answer that never ends (a little more every few
+// milliseconds). It floods every answer, or only the listing or only a
+// queue's details, and answers the others with the printer alone. On a
+// thread of the test program, over a local socket; point CUPS_SERVER at
+// address().
 #pragma once
 
 #include <algorithm>
@@ -23,8 +25,15 @@ public:
         Endless,         // attributes without end, a little at a time
     };
 
-    FloodServer(const std::string& folder, Kind kind, int count = 0)
-        : m_kind(kind), m_count(count) {
+    // Which answers are flooded.
+    enum Target {
+        EveryAnswer,
+        Listing,  // the answer to CUPS-Get-Printers
+        Details,  // the answer to Get-Printer-Attributes
+    };
+
+    FloodServer(const std::string& folder, Kind kind, int count = 0, Target target = EveryAnswer)
+        : m_kind(kind), m_count(count), m_target(target) {
         m_address = folder + "/flood.sock";
         m_listen = ListenLocal(m_address, 8);
         m_ok = m_listen >= 0;
@@ -84,17 +93,39 @@ private:
         return size + bytes + "\r\n";
     }
 
-    bool ReadRequest(int fd) {
+    // The operation of the request read; -1 when none came.
+    int ReadRequest(int fd) {
         std::string head;
         std::string body;
-        return kit_test::ReadRequest(fd, m_stop, head, body);
+        if (!kit_test::ReadRequest(fd, m_stop, head, body)) {
+            return -1;
+        }
+        return body.size() < 4 ? 0
+                               : (static_cast<unsigned char>(body[2]) << 8) |
+                                     static_cast<unsigned char>(body[3]);
     }
 
-    void Answer(int fd) {
+    bool Flooded(int operation) const {
+        switch (m_target) {
+            case Listing:
+                return operation == 0x4002;
+            case Details:
+                return operation == 0x000B;
+            case EveryAnswer:
+                break;
+        }
+        return true;
+    }
+
+    void Answer(int fd, int operation) {
         const std::string head =
             "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\n"
             "Transfer-Encoding: chunked\r\n\r\n";
         if (!Send(fd, head) || !Send(fd, Chunk(Start()))) {
+            return;
+        }
+        if (!Flooded(operation)) {
+            Send(fd, Chunk(std::string(1, '\x03')) + "0\r\n\r\n");
             return;
         }
         if (m_kind == ManyAttributes) {
@@ -124,8 +155,8 @@ private:
             if (fd < 0) {
                 continue;
             }
-            while (ReadRequest(fd)) {
-                Answer(fd);
+            for (int operation = ReadRequest(fd); operation >= 0; operation = ReadRequest(fd)) {
+                Answer(fd, operation);
             }
             ::close(fd);
         }
@@ -133,6 +164,7 @@ private:
 
     Kind m_kind;
     int m_count;
+    Target m_target;
     std::string m_address;
     int m_listen = -1;
     bool m_ok = false;
