@@ -60,12 +60,33 @@ bool IsRaw(const ServiceQueue& queue) {
     return model.empty() || model == kRawModel;
 }
 
-// The queues as the listing gives them, each with the name it is listed
-// under (CP932, ListedPrinterNames).
+// The queues as the listing gives them, each with its entry at level 2:
+// the name it is listed under (CP932, ListedPrinterNames), its comment,
+// driver and port in CP932.
 struct Listing {
     std::vector<ServiceQueue> queues;
-    std::vector<std::string> names;
+    std::vector<PrinterEntry> entries;
 };
+
+// The listing's entries for `queues`, listed under `names`; nothing once
+// the deadline of `wait` passed first: the texts come from the service, and
+// making the entries is part of the wait on it.
+std::optional<std::vector<PrinterEntry>> ListedEntries(const std::vector<ServiceQueue>& queues,
+                                                       std::vector<std::string> names,
+                                                       const ServiceSession::Wait& wait) {
+    std::vector<PrinterEntry> entries(queues.size());
+    for (std::size_t i = 0; i < queues.size(); ++i) {
+        if (!wait.TimeLeft()) {
+            return std::nullopt;
+        }
+        PrinterEntry& e = entries[i];
+        e.name = std::move(names[i]);
+        e.comment = Utf8ToCp932(queues[i].Option("printer-info"));
+        e.driver = Utf8ToCp932(queues[i].Option("printer-make-and-model"));
+        e.port = Utf8ToCp932(queues[i].Option("device-uri"));
+    }
+    return entries;
+}
 
 // What the service told one call (see PrintServiceBudget): the connection
 // the call talks over, and every answer, held until the call ends. An
@@ -103,15 +124,26 @@ Listing* HeldListing(CallMemory& memory, int& error) {
         return &*memory.listing;
     }
     if (!memory.listingRefused) {
+        // Naming the queues is work on the service's answer: it counts
+        // against the same deadline as reading it.
+        const ServiceSession::Wait wait(memory.session);
         std::optional<std::vector<ServiceQueue>> queues = cups::FetchQueues(memory.session);
+        std::optional<std::vector<PrinterEntry>> entries;
         if (queues) {
+            std::optional<std::vector<std::string>> names =
+                cups::ListedPrinterNames(QueueNames(*queues), [&] { return wait.TimeLeft(); });
+            if (names) {
+                entries = ListedEntries(*queues, std::move(*names), wait);
+            }
+        }
+        if (entries) {
             Listing listing;
-            listing.names = cups::ListedPrinterNames(QueueNames(*queues));
+            listing.entries = std::move(*entries);
             listing.queues = std::move(*queues);
             memory.listing = std::move(listing);
             return &*memory.listing;
         }
-        const ipp_status_t status = memory.session.status();
+        const ipp_status_t status = queues ? IPP_STATUS_OK : memory.session.status();
         if (!memory.session.failed() && status > IPP_STATUS_OK_EVENTS_COMPLETE) {
             memory.listingRefused = status;
         }
@@ -134,8 +166,8 @@ ServiceQueue* FindListed(CallMemory& memory, const std::string& listed) {
     if (listing == nullptr) {
         return nullptr;
     }
-    for (std::size_t i = 0; i < listing->names.size(); ++i) {
-        if (listing->names[i] == listed) {
+    for (std::size_t i = 0; i < listing->entries.size(); ++i) {
+        if (listing->entries[i].name == listed) {
             return &listing->queues[i];
         }
     }
@@ -174,8 +206,8 @@ ServiceQueue* FindNamed(Listing& listing, const std::string& name) {
             return &queue;
         }
     }
-    for (std::size_t i = 0; i < listing.names.size(); ++i) {
-        if (Cp932ToUtf8(listing.names[i]) == name) {
+    for (std::size_t i = 0; i < listing.entries.size(); ++i) {
+        if (Cp932ToUtf8(listing.entries[i].name) == name) {
             return &listing.queues[i];
         }
     }
@@ -275,16 +307,12 @@ PrinterListing CupsPrinterSystem::LocalPrinters(int level) {
         out.ok = false;
         return out;
     }
-    for (std::size_t i = 0; i < listing->names.size(); ++i) {
-        const ServiceQueue& queue = listing->queues[i];
-        PrinterEntry e;
-        e.name = listing->names[i];
-        e.comment = Utf8ToCp932(queue.Option("printer-info"));
-        if (level == 2) {
-            e.driver = Utf8ToCp932(queue.Option("printer-make-and-model"));
-            e.port = Utf8ToCp932(queue.Option("device-uri"));
+    out.printers = listing->entries;
+    if (level == 1) {
+        for (PrinterEntry& e : out.printers) {
+            e.driver.clear();
+            e.port.clear();
         }
-        out.printers.push_back(std::move(e));
     }
     return out;
 }
@@ -303,9 +331,9 @@ std::optional<std::string> CupsPrinterSystem::DefaultPrinter() {
     if (listing == nullptr) {
         return std::nullopt;
     }
-    for (std::size_t i = 0; i < listing->names.size(); ++i) {
+    for (std::size_t i = 0; i < listing->entries.size(); ++i) {
         if (SameQueueName(listing->queues[i].name(), *name)) {
-            return listing->names[i];
+            return listing->entries[i].name;
         }
     }
     return std::nullopt;

@@ -381,10 +381,22 @@ std::optional<std::string> OfferedName(std::string_view text, std::string_view k
 }
 
 std::vector<std::string> ListedPrinterNames(const std::vector<std::string>& queueNames) {
+    return *ListedPrinterNames(queueNames, [] { return true; });
+}
+
+std::optional<std::vector<std::string>> ListedPrinterNames(
+    const std::vector<std::string>& queueNames, const std::function<bool()>& timeLeft) {
+    // The time is looked at between the steps and once every so many
+    // names: often enough, and rarely against the work on a name.
+    constexpr std::size_t kNamesBetweenLooks = 256;
+    const auto lookNow = [&](std::size_t i) { return i % kNamesBetweenLooks == 0 && !timeLeft(); };
     std::vector<bool> exact;
     std::vector<std::string> listed = Cp932Forms(queueNames, exact);
     std::set<std::string> taken;
     for (std::size_t i = 0; i < queueNames.size(); ++i) {
+        if (lookNow(i)) {
+            return std::nullopt;
+        }
         if (exact[i]) {
             taken.insert(listed[i]);
         }
@@ -395,6 +407,9 @@ std::vector<std::string> ListedPrinterNames(const std::vector<std::string>& queu
     // cost no more than as many names.
     std::map<std::string, int> nextNumber;
     for (std::size_t i = 0; i < queueNames.size(); ++i) {
+        if (lookNow(i)) {
+            return std::nullopt;
+        }
         if (exact[i] || taken.insert(listed[i]).second) {
             continue;
         }

@@ -5,6 +5,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -99,5 +100,10 @@ inline constexpr char kNameStandIn = '?';
 // give back replaced by kNameStandIn, and, when that form is already taken,
 // followed by "(2)", "(3)" ... Every listed name is distinct.
 std::vector<std::string> ListedPrinterNames(const std::vector<std::string>& queueNames);
+
+// The same, or nothing once `timeLeft` says the time is up: the names come
+// from the service, and naming them is part of the wait on it.
+std::optional<std::vector<std::string>> ListedPrinterNames(
+    const std::vector<std::string>& queueNames, const std::function<bool()>& timeLeft);
 
 }  // namespace platform::cups

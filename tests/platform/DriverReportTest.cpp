@@ -240,6 +240,25 @@ TEST(ListedPrinterNames, TwentyThousandNamesThatBecomeOneAreNumberedInTheirOrder
     }
 }
 
+// Naming a long listing is part of the wait on the service: once the time
+// is up, there are no names, and the time is asked while the names are
+// made, not only once they are.
+TEST(ListedPrinterNames, AreNoneOnceTheTimeIsUp) {
+    const std::vector<std::string> queues = kit_test::CollidingQueueNames(2000);
+    int asked = 0;
+    const auto upAfter = [&](int answers) {
+        return [&asked, answers] { return ++asked <= answers; };
+    };
+    EXPECT_FALSE(platform::cups::ListedPrinterNames(queues, upAfter(0)));
+    asked = 0;
+    EXPECT_FALSE(platform::cups::ListedPrinterNames(queues, upAfter(3)));
+    EXPECT_EQ(asked, 4);
+    asked = 0;
+    const auto listed = platform::cups::ListedPrinterNames(queues, upAfter(1000));
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(*listed, platform::cups::ListedPrinterNames(queues));
+}
+
 TEST(ListedPrinterNames, ANumberAnotherQueueHoldsIsPassedOver) {
     struct Case {
         std::vector<std::string> queues;
