@@ -9,6 +9,7 @@ KIT_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-mincho fonts-ipafont-gothic qt6-translations-l10n
   libcups2-dev libfontconfig-dev
+  libxcb1 libwayland-client0   # asked whether a display answers (loaded at run time)
   cups-daemon cups-client procps
   clang libclang-rt-14-dev
 )
