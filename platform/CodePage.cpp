@@ -34,16 +34,48 @@ std::size_t Cp932BadLength(const unsigned char* src, std::size_t left) {
     return IsCp932LeadByte(src[0]) && trail ? 2 : 1;
 }
 
-// One conversion through iconv. `replacement` stands in for each input
-// sequence the target cannot represent or the source does not encode;
-// `badLength` says how long that sequence is.
-std::string Convert(const char* to, const char* from, std::string_view in,
-                    std::string_view replacement,
-                    std::size_t (*badLength)(const unsigned char*, std::size_t)) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
+// A conversion descriptor kept open for the thread's life: opening one
+// costs far more than converting a name, and a listing converts thousands.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {
+        if (m_cd == reinterpret_cast<iconv_t>(-1)) {
+            throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
+        }
     }
+    ~Converter() { iconv_close(m_cd); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // Back in its initial state, whatever the last conversion stopped on.
+    iconv_t Fresh() {
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        return m_cd;
+    }
+
+private:
+    iconv_t m_cd;
+};
+
+bool IsAscii(std::string_view in) {
+    for (const char c : in) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// One conversion through `converter`. `replacement` stands in for each
+// input sequence the target cannot represent or the source does not
+// encode; `badLength` says how long that sequence is. ASCII is the same
+// bytes in both encodings and is taken as it stands.
+std::string Convert(Converter& converter, std::string_view in, std::string_view replacement,
+                    std::size_t (*badLength)(const unsigned char*, std::size_t)) {
+    if (IsAscii(in)) {
+        return std::string(in);
+    }
+    iconv_t cd = converter.Fresh();
     std::string out;
     out.reserve(in.size() * 2 + 4);
     char buffer[256];
@@ -66,18 +98,19 @@ std::string Convert(const char* to, const char* from, std::string_view in,
         src += skip;
         srcLeft -= skip;
     }
-    iconv_close(cd);
     return out;
 }
 
 }  // namespace
 
 std::string Utf8ToCp932(std::string_view utf8) {
-    return Convert("CP932", "UTF-8", utf8, "?", &Utf8BadLength);
+    thread_local Converter converter("CP932", "UTF-8");
+    return Convert(converter, utf8, "?", &Utf8BadLength);
 }
 
 std::string Cp932ToUtf8(std::string_view cp932) {
-    return Convert("UTF-8", "CP932", cp932, "\xEF\xBF\xBD", &Cp932BadLength);
+    thread_local Converter converter("UTF-8", "CP932");
+    return Convert(converter, cp932, "\xEF\xBF\xBD", &Cp932BadLength);
 }
 
 std::size_t Cp932FitLength(std::string_view cp932, std::size_t maxBytes) {

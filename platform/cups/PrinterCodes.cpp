@@ -195,14 +195,20 @@ bool WellFormed(std::string_view c) {
     }
 }
 
+// Calls `each` with every character of `utf8`, in order.
+template <typename Each>
+void ForEachCharacter(std::string_view utf8, Each each) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t n = CharacterLength(utf8, i);
+        each(utf8.substr(i, n));
+        i += n;
+    }
+}
+
 // `utf8` split into its characters.
 std::vector<std::string_view> Characters(std::string_view utf8) {
     std::vector<std::string_view> out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const std::size_t n = CharacterLength(utf8, i);
-        out.push_back(utf8.substr(i, n));
-        i += n;
-    }
+    ForEachCharacter(utf8, [&](std::string_view c) { out.push_back(c); });
     return out;
 }
 
@@ -260,18 +266,22 @@ void ConvertBothWays(const std::vector<std::string_view>& characters,
 // Each of `names` in CP932, each character that does not come back exactly
 // (one CP932 cannot hold, or one it holds as a look-alike, such as a wave
 // dash) and each byte that starts no character replaced by kNameStandIn;
-// `exact` says for each whether nothing was. The characters of all names go
+// `exact` says for each whether nothing was. ASCII is the same byte in
+// CP932 and is taken as it stands; the other characters of all names go
 // through the conversion together: a listing may hold many thousands.
 std::vector<std::string> Cp932Forms(const std::vector<std::string>& names,
                                     std::vector<bool>& exact) {
-    auto converted = [](std::string_view c) { return c != "?" && WellFormed(c); };
+    auto ascii = [](std::string_view c) {
+        return c.size() == 1 && static_cast<unsigned char>(c[0]) < 0x80 && c != "?";
+    };
+    auto converted = [&](std::string_view c) { return !ascii(c) && c != "?" && WellFormed(c); };
     std::vector<std::string_view> fed;
     for (const std::string& name : names) {
-        for (const std::string_view c : Characters(name)) {
+        ForEachCharacter(name, [&](std::string_view c) {
             if (converted(c)) {
                 fed.push_back(c);
             }
-        }
+        });
     }
     std::vector<std::string> cp932;
     std::vector<std::string> back;
@@ -280,7 +290,11 @@ std::vector<std::string> Cp932Forms(const std::vector<std::string>& names,
     exact.assign(names.size(), true);
     std::size_t k = 0;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        for (const std::string_view c : Characters(names[i])) {
+        ForEachCharacter(names[i], [&](std::string_view c) {
+            if (ascii(c)) {
+                out[i] += c;
+                return;
+            }
             const bool fedOne = converted(c);
             if (fedOne && back[k] == c) {
                 out[i] += cp932[k];
@@ -289,7 +303,7 @@ std::vector<std::string> Cp932Forms(const std::vector<std::string>& names,
                 exact[i] = false;
             }
             k += fedOne ? 1 : 0;
-        }
+        });
     }
     return out;
 }

@@ -48,6 +48,22 @@ TEST(CodePage, BadInputTakesNothingAfterItWithIt) {
     EXPECT_EQ(Cp932ToUtf8("\201\na"), "\xEF\xBF\xBD\na");
 }
 
+TEST(CodePage, EachConversionStartsAfreshAndAsciiIsTheSameBytes) {
+    // A conversion that stopped inside a character leaves nothing behind
+    // for the next one.
+    EXPECT_EQ(Utf8ToCp932("\343\201"), "?");
+    EXPECT_EQ(Utf8ToCp932("\201\202外"), "??\x8A\x4F");
+    EXPECT_EQ(Cp932ToUtf8("a\x8A"), "a\xEF\xBF\xBD");
+    EXPECT_EQ(Cp932ToUtf8("\x4F\x8A\x4F"), "O外");
+    // Backslash and tilde included: CP932 holds them as ASCII does.
+    std::string ascii;
+    for (int b = 0; b < 0x80; ++b) {
+        ascii += static_cast<char>(b);
+    }
+    EXPECT_EQ(Utf8ToCp932(ascii), ascii);
+    EXPECT_EQ(Cp932ToUtf8(ascii), ascii);
+}
+
 TEST(CodePage, CutNeverSplitsADoubleByteCharacter) {
     const std::string text = Utf8ToCp932("A外字B");  // A, 2, 2, B = 6 bytes
     struct Case {

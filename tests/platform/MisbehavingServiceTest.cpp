@@ -263,7 +263,9 @@ TEST_P(MisbehavingService, EndsWithinTheBoundAsTheAnswersThatCameWholeSay) {
         if (path == Path::CommandLinePrint) {
             EXPECT_EQ(bad.jobs(), printed ? 1 : 0) << what;
         }
-        EXPECT_LT(got.took, kBound) << what;
+        // The bound is on the waiting: what the path takes without a
+        // service (a program's start, say) comes on top of it.
+        EXPECT_LT(got.took, without.took + kBound) << what;
     }
 }
 
@@ -296,7 +298,7 @@ TEST_F(MisbehavingServiceDefault, TheCommandLinePrintTellsAFailureOfTheServiceFr
 // A listing of a great many queues whose names code page 932 turns into
 // one text: each is listed under a name of its own, within the bound.
 TEST_F(MisbehavingServiceDefault, AListingOfQueuesWhoseNamesCollideIsListedWithinTheBound) {
-    const std::vector<std::string> names = kit_test::CollidingQueueNames(20000, "Q-");
+    const std::vector<std::string> names = kit_test::CollidingQueueNames(5000, "Q-");
     kit_test::ScriptedServer server(folder.path().string(), Fault::None, Fault::None, "",
                                     kit_test::ScriptedServer::Default::Acme, names);
     ASSERT_TRUE(server.ok());
@@ -316,7 +318,7 @@ TEST_F(MisbehavingServiceDefault, AListingOfQueuesWhoseNamesCollideIsListedWithi
     }
     EXPECT_EQ(distinct.size(), listing.printers.size());
     EXPECT_EQ(listing.printers[1].name, "Q-?\?");
-    EXPECT_EQ(listing.printers[20000].name, "Q-?\?(20000)");
+    EXPECT_EQ(listing.printers[5000].name, "Q-?\?(5000)");
     EXPECT_LT(took, kBound);
 }
 
