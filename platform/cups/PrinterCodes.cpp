@@ -224,11 +224,11 @@ std::vector<std::string_view> Cp932Characters(std::string_view cp932) {
     return out;
 }
 
-// How many characters go through the conversion at a time. Opening a
-// conversion costs as much as running a few dozen characters through it,
+// How many characters go through the conversion at a time. Each
+// conversion has a cost of its own (its descriptor made ready, its texts),
 // and the library converts in steps, going back over what it has converted
 // of a run for each character it cannot convert: so a run is long enough to
-// spread the opening and short enough to keep that going back cheap.
+// spread that cost and short enough to keep the going back cheap.
 constexpr std::size_t kConvertedAtATime = 32;
 
 // Each of `characters` (UTF-8, each WellFormed) in CP932, and that form
