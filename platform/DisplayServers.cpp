@@ -3,11 +3,13 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace platform {
 namespace {
 
-// A client library of the system, by its soname, held for one question.
+// A client library of the system, by its soname, held for one question, or
+// handed over to the connection the question made.
 class ClientLibrary {
 public:
     explicit ClientLibrary(const char* soname) : m_handle(dlopen(soname, RTLD_NOW | RTLD_LOCAL)) {}
@@ -18,6 +20,9 @@ public:
     }
     ClientLibrary(const ClientLibrary&) = delete;
     ClientLibrary& operator=(const ClientLibrary&) = delete;
+
+    // Hands the library over to the caller, who unloads it.
+    void* Release() { return std::exchange(m_handle, nullptr); }
 
     // The entry `name` as the function pointer type `Fn`, or nullptr.
     template <typename Fn>
@@ -31,22 +36,49 @@ private:
 
 }  // namespace
 
-bool XServerAnswers(const char* display) {
-    const ClientLibrary xcb("libxcb.so.1");
+XServerConnection::XServerConnection(XServerConnection&& other) noexcept
+    : m_library(std::exchange(other.m_library, nullptr)),
+      m_connection(std::exchange(other.m_connection, nullptr)),
+      m_disconnect(std::exchange(other.m_disconnect, nullptr)) {}
+
+XServerConnection& XServerConnection::operator=(XServerConnection&& other) noexcept {
+    if (this != &other) {
+        Close();
+        m_library = std::exchange(other.m_library, nullptr);
+        m_connection = std::exchange(other.m_connection, nullptr);
+        m_disconnect = std::exchange(other.m_disconnect, nullptr);
+    }
+    return *this;
+}
+
+void XServerConnection::Close() {
+    if (m_connection != nullptr) {
+        m_disconnect(std::exchange(m_connection, nullptr));
+    }
+    if (m_library != nullptr) {
+        dlclose(std::exchange(m_library, nullptr));
+    }
+}
+
+XServerConnection ConnectXServer(const char* display) {
+    ClientLibrary xcb("libxcb.so.1");
     const auto connect = xcb.Entry<void* (*)(const char*, int*)>("xcb_connect");
     const auto hasError = xcb.Entry<int (*)(void*)>("xcb_connection_has_error");
     const auto disconnect = xcb.Entry<void (*)(void*)>("xcb_disconnect");
     if (connect == nullptr || hasError == nullptr || disconnect == nullptr) {
-        return false;
+        return {};
     }
     void* connection = connect(display, nullptr);
     if (connection == nullptr) {
-        return false;
+        return {};
     }
-    const bool answers = hasError(connection) == 0;
-    // A failed connection is still a connection object, to be given back.
-    disconnect(connection);
-    return answers;
+    if (hasError(connection) != 0) {
+        // A failed connection is still a connection object, to be given back.
+        disconnect(connection);
+        return {};
+    }
+    // The library stays loaded with the connection, for its disconnect.
+    return XServerConnection(xcb.Release(), connection, disconnect);
 }
 
 bool CompositorAnswers(const char* display) {

@@ -58,8 +58,10 @@ DisplayEnvironment CurrentDisplayEnvironment(const std::vector<std::string>& arg
     // The compositor first: its question is a connection to a local socket
     // and nothing more, where the X server's is an exchange.
     env.waylandAnswers = !env.wayland.empty() && platform::CompositorAnswers(env.wayland.c_str());
-    env.displayAnswers = !env.waylandAnswers && !env.display.empty() &&
-                         platform::XServerAnswers(env.display.c_str());
+    if (!env.waylandAnswers && !env.display.empty()) {
+        env.xServer = platform::ConnectXServer(env.display.c_str());
+        env.displayAnswers = env.xServer.IsOpen();
+    }
     return env;
 }
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/DisplayServers.h"
+
 namespace editor {
 
 struct DisplayEnvironment {
@@ -20,6 +22,10 @@ struct DisplayEnvironment {
     bool displayAnswers = false;  // that X server takes a connection
     bool waylandAnswers = false;  // that compositor takes one
     bool platformNamed = false;   // QT_QPA_PLATFORM, or Qt's -platform or -display switch
+    // The question's connection to that X server, held while it answers:
+    // the program closes it once its application object has connected, so
+    // that the server never goes without a client in between.
+    platform::XServerConnection xServer;
 };
 
 enum class StartPlatform {
@@ -40,7 +46,8 @@ std::string NoDisplayLine(const DisplayEnvironment& env);
 // The process's environment and `args`, the command line without the
 // program's name. An empty variable counts as unset, as it does for Qt.
 // The servers are asked only when no platform is named, and only as far as
-// the choice needs: once one answers, the other is not asked.
+// the choice needs: once one answers, the other is not asked. An X server
+// that answers is left with the question's connection open.
 DisplayEnvironment CurrentDisplayEnvironment(const std::vector<std::string>& args);
 
 }  // namespace editor

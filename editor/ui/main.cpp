@@ -26,7 +26,7 @@ int main(int argc, char* argv[]) {
     static char platformSwitch[] = "-platform";
     static char offscreen[] = "offscreen";
     std::vector<char*> qtArgs(argv, argv + argc);
-    const editor::DisplayEnvironment displays = editor::CurrentDisplayEnvironment(given);
+    editor::DisplayEnvironment displays = editor::CurrentDisplayEnvironment(given);
     switch (editor::ChooseStartPlatform(displays, editor::FindPrintRequest(given).has_value())) {
         case editor::StartPlatform::AsGiven:
             break;
@@ -41,6 +41,9 @@ int main(int argc, char* argv[]) {
     qtArgs.push_back(nullptr);
 
     QApplication app(qtArgc, qtArgs.data());
+    // Qt holds a connection of its own now, so the X server keeps a client
+    // when the question's goes.
+    displays.xServer.Close();
     platform::InstallJapaneseQtTexts(app);
     const std::vector<std::string> args(qtArgs.data() + 1, qtArgs.data() + qtArgc);
     // A print from the command line shows no window, and no box either: what

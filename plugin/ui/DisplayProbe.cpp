@@ -57,12 +57,15 @@ std::string NameOf(std::string_view spec) {
     return name;
 }
 
-bool Reachable(const std::string& name) {
+// Whether the platform `name` can be reached; an X server that answers is
+// left connected in `xServer`.
+bool Reachable(const std::string& name, platform::XServerConnection& xServer) {
     if (name == "offscreen" || name == "minimal") {
         return true;
     }
     if (name == "xcb") {
-        return platform::XServerAnswers();
+        xServer = platform::ConnectXServer();
+        return xServer.IsOpen();
     }
     if (name.starts_with("wayland")) {
         return platform::CompositorAnswers();
@@ -116,11 +119,12 @@ bool PluginInstalled(const std::string& name) {
 
 }  // namespace
 
-std::string ReachablePlatform() {
+ReachableDisplay ReachablePlatform() {
     for (const std::string& spec : Candidates()) {
         const std::string name = NameOf(spec);
-        if (Reachable(name) && PluginInstalled(name)) {
-            return spec;
+        ReachableDisplay found{spec, {}};
+        if (Reachable(name, found.xServer) && PluginInstalled(name)) {
+            return found;
         }
     }
     return {};

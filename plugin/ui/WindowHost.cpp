@@ -83,11 +83,14 @@ WindowReadiness PrepareWindows() {
         }
         return OnOwnerThread(app) ? WindowReadiness::Ready : WindowReadiness::OtherThread;
     }
-    const std::string platform = ReachablePlatform();
-    if (platform.empty()) {
+    ReachableDisplay reachable = ReachablePlatform();
+    if (reachable.platform.empty()) {
         return WindowReadiness::NoDisplay;
     }
-    g_ownApp = MakeApplication(platform);
+    g_ownApp = MakeApplication(reachable.platform);
+    // Qt holds a connection of its own now, so the X server keeps a client
+    // when the question's goes.
+    reachable.xServer.Close();
     return g_ownApp ? WindowReadiness::Ready : WindowReadiness::NoDisplay;
 }
 

@@ -91,8 +91,8 @@ TEST(CommandLinePrint, NeedsNoDisplayButTheWindowsDo) {
         {":987", false, "", false, true, StartPlatform::AsGiven, StartPlatform::AsGiven, ""},
     };
     for (const Case& c : cases) {
-        const DisplayEnvironment env{c.display, c.wayland, c.displayAnswers, c.waylandAnswers,
-                                     c.platformNamed};
+        const DisplayEnvironment env{c.display,        c.wayland,       c.displayAnswers,
+                                     c.waylandAnswers, c.platformNamed, {}};
         SCOPED_TRACE(c.display + (c.displayAnswers ? "+ " : "- ") + c.wayland +
                      (c.waylandAnswers ? "+ " : "- ") + std::to_string(c.platformNamed));
         EXPECT_EQ(ChooseStartPlatform(env, false), c.window);
@@ -170,7 +170,11 @@ TEST(CommandLinePrint, AsksTheNamedDisplaysOnlyWhileTheChoiceDependsOnThem) {
         const kit_test::FakeDisplayServer::Clients compositorSeen = compositor.Seen();
         EXPECT_EQ(xSeen.connected - xBefore, c.xAsked);
         EXPECT_EQ(compositorSeen.connected - compositorBefore, c.compositorAsked);
-        EXPECT_EQ(xSeen.open + compositorSeen.open, 0);
+        // An X server that answers keeps the question's connection until the
+        // program lets it go; every other one is left at once.
+        EXPECT_EQ(env.xServer.IsOpen(), c.displayAnswers);
+        EXPECT_EQ(xSeen.open, c.displayAnswers ? 1 : 0);
+        EXPECT_EQ(compositorSeen.open, 0);
     }
 }
 

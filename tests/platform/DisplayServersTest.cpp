@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "tests/support/DisplayServers.h"
 #include "tests/support/TempDir.h"
@@ -17,38 +18,64 @@ namespace {
 
 using kit_test::FakeDisplayServer;
 
-TEST(DisplayServers, AnXServerAnswersOnlyWhenItTakesTheClientAndIsLeftAtOnce) {
+TEST(DisplayServers, AnXServerAnswersOnlyWhenItTakesTheClientAndIsLeftAtOnceOtherwise) {
     kit_test::TempDir dir;
-    struct Case {
-        FakeDisplayServer::Kind kind;
-        bool answers;
-    } cases[] = {
-        {FakeDisplayServer::Kind::XServer, true},
-        {FakeDisplayServer::Kind::XRefusing, false},
-        {FakeDisplayServer::Kind::XHangingUp, false},
-    };
-    for (const Case& c : cases) {
-        FakeDisplayServer server(c.kind, dir.path().string());
+    for (const auto kind :
+         {FakeDisplayServer::Kind::XRefusing, FakeDisplayServer::Kind::XHangingUp}) {
+        FakeDisplayServer server(kind, dir.path().string());
         ASSERT_TRUE(server.ok());
-        SCOPED_TRACE(static_cast<int>(c.kind));
-        EXPECT_EQ(platform::XServerAnswers(server.name().c_str()), c.answers);
+        SCOPED_TRACE(static_cast<int>(kind));
+        EXPECT_FALSE(platform::ConnectXServer(server.name().c_str()).IsOpen());
         // DISPLAY is what is asked without a name.
         kit_test::ScopedEnv display("DISPLAY", server.name());
-        EXPECT_EQ(platform::XServerAnswers(), c.answers);
+        const platform::XServerConnection connection = platform::ConnectXServer();
+        EXPECT_FALSE(connection.IsOpen());
         const FakeDisplayServer::Clients seen = server.Seen();
         EXPECT_EQ(seen.connected, 2);
-        EXPECT_EQ(seen.open, 0) << "the question's connection is closed again";
+        EXPECT_EQ(seen.open, 0) << "the question's connection is closed at once";
     }
+}
+
+TEST(DisplayServers, AnXServerThatAnswersKeepsTheQuestionsConnectionUntilItIsLetGo) {
+    kit_test::TempDir dir;
+    FakeDisplayServer server(FakeDisplayServer::Kind::XServer, dir.path().string());
+    ASSERT_TRUE(server.ok());
+    const auto open = [&] { return server.Seen().open; };
+    {
+        platform::XServerConnection first = platform::ConnectXServer(server.name().c_str());
+        EXPECT_TRUE(first.IsOpen());
+        EXPECT_EQ(open(), 1);
+        // Handed on, it is still the one connection, closed once.
+        platform::XServerConnection moved = std::move(first);
+        EXPECT_FALSE(first.IsOpen());
+        EXPECT_TRUE(moved.IsOpen());
+        EXPECT_EQ(open(), 1);
+        moved.Close();
+        EXPECT_FALSE(moved.IsOpen());
+        EXPECT_EQ(open(), 0);
+        moved.Close();
+    }
+    {
+        kit_test::ScopedEnv display("DISPLAY", server.name());
+        platform::XServerConnection held = platform::ConnectXServer();
+        EXPECT_TRUE(held.IsOpen());
+        EXPECT_EQ(open(), 1);
+        // One taking another's place closes the one it held.
+        held = platform::ConnectXServer();
+        EXPECT_EQ(open(), 1);
+    }
+    EXPECT_EQ(open(), 0) << "the end of its life closes it";
+    EXPECT_EQ(server.Seen().connected, 3);
 }
 
 TEST(DisplayServers, AnXDisplayThatNobodyServesDoesNotAnswer) {
     const std::string unserved = kit_test::UnservedXDisplay();
     ASSERT_FALSE(unserved.empty());
     for (const char* display : {unserved.c_str(), "", "no display at all"}) {
-        EXPECT_FALSE(platform::XServerAnswers(display)) << display;
+        EXPECT_FALSE(platform::ConnectXServer(display).IsOpen()) << display;
     }
     kit_test::ScopedEnv display("DISPLAY", nullptr);
-    EXPECT_FALSE(platform::XServerAnswers());
+    EXPECT_FALSE(platform::ConnectXServer().IsOpen());
 }
 
 TEST(DisplayServers, ACompositorAnswersWhenItsSocketTakesTheConnection) {

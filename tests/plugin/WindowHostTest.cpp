@@ -27,6 +27,7 @@
 #include "plugin/ui/DisplayProbe.h"
 #include "plugin/ui/UiAttach.h"
 #include "plugin/ui/WindowMessageBox.h"
+#include "tests/support/DisplayServers.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TempDir.h"
 
@@ -55,24 +56,37 @@ TEST(WindowHost, UsesTheHostsApplicationOnItsThreadOnly) {
 }
 
 TEST(DisplayProbe, NamesOnlyAPlatformThatCanBeReached) {
+    kit_test::TempDir dir;
+    using kit_test::FakeDisplayServer;
+    FakeDisplayServer x(FakeDisplayServer::Kind::XServer, dir.path().string());
+    FakeDisplayServer refusing(FakeDisplayServer::Kind::XRefusing, dir.path().string());
+    ASSERT_TRUE(x.ok() && refusing.ok());
+    const char* const answers = x.name().c_str();
+    const char* const refuses = refusing.name().c_str();
     struct Case {
         const char* platform;  // QT_QPA_PLATFORM; nullptr: unset
         const char* display;   // DISPLAY; nullptr: unset
         const char* expected;
+        int xAsked;  // connections made to the X server that answers
     };
     const Case cases[] = {
-        {"offscreen", nullptr, "offscreen"},
-        {"minimal:enable_fonts", nullptr, "minimal:enable_fonts"},
-        {"MINIMAL", nullptr, "MINIMAL"},  // Qt's names go in any case
+        {"offscreen", nullptr, "offscreen", 0},
+        {"minimal:enable_fonts", nullptr, "minimal:enable_fonts", 0},
+        {"MINIMAL", nullptr, "MINIMAL", 0},  // Qt's names go in any case
         // Qt's list form: the first that can be reached.
-        {"xcb;offscreen", ":4711", "offscreen"},
-        {";;offscreen", nullptr, "offscreen"},
-        {"xcb", ":4711", ""},
-        {"xcb", nullptr, ""},
-        {nullptr, ":4711", ""},
-        {nullptr, nullptr, ""},
-        {"eglfs", nullptr, ""},
-        {"kit-none", nullptr, ""},
+        {"xcb;offscreen", ":4711", "offscreen", 0},
+        {"xcb;offscreen", refuses, "offscreen", 0},
+        {"offscreen;xcb", answers, "offscreen", 0},
+        {";;offscreen", nullptr, "offscreen", 0},
+        {"xcb", ":4711", "", 0},
+        {"xcb", refuses, "", 0},
+        {"xcb", nullptr, "", 0},
+        {nullptr, ":4711", "", 0},
+        {nullptr, nullptr, "", 0},
+        {"eglfs", nullptr, "", 0},
+        {"kit-none", nullptr, "", 0},
+        {nullptr, answers, "xcb", 1},
+        {"kit-none;xcb:nograb", answers, "xcb:nograb", 1},
     };
     kit_test::ScopedEnv noWayland("WAYLAND_DISPLAY", "kit-no-such-compositor");
     kit_test::ScopedEnv noSession("XDG_SESSION_TYPE", "tty");
@@ -81,7 +95,18 @@ TEST(DisplayProbe, NamesOnlyAPlatformThatCanBeReached) {
                      (c.display ? c.display : "(unset)"));
         kit_test::ScopedEnv platform("QT_QPA_PLATFORM", c.platform);
         kit_test::ScopedEnv display("DISPLAY", c.display);
-        EXPECT_EQ(lanvex::ui::ReachablePlatform(), c.expected);
+        const int before = x.Seen().connected;
+        lanvex::ui::ReachableDisplay reachable = lanvex::ui::ReachablePlatform();
+        EXPECT_EQ(reachable.platform, c.expected);
+        EXPECT_EQ(x.Seen().connected - before, c.xAsked);
+        // The X server chosen keeps the question's connection until the
+        // application has connected; every other display is left at once.
+        const bool held = c.xAsked == 1;
+        EXPECT_EQ(reachable.xServer.IsOpen(), held);
+        EXPECT_EQ(x.Seen().open, held ? 1 : 0);
+        reachable.xServer.Close();
+        EXPECT_EQ(x.Seen().open, 0);
+        EXPECT_EQ(refusing.Seen().open, 0);
     }
 }
 
