@@ -14,7 +14,9 @@ cmake --build "$build" -j "$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1
-export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
+# A program under test says nothing of the suppressed leaks: its standard
+# error is part of what the tests check.
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # The count of the tests from CTest's log: "N passed, M failed, K skipped".

@@ -29,9 +29,10 @@ constexpr long long kLongestWait = 1 << 30;
 // asks each queue for its name and description alone: measured against the
 // scheduler, a queue of a distribution-like driver with a short name takes
 // about 170 bytes of it (with its job defaults, papers and sources it took
-// some 1,600), and some 250 with the longer names, comments, models and
-// device addresses of a site's printers. 8 MiB so lists some 33,000 such
-// queues, three times the largest sites the kit is made for. It is kept
+// some 1,600), and some 300 with the names of 8 to 100 characters,
+// comments of 60 to 127 bytes and network device addresses of a site's
+// printers. 8 MiB so lists some 28,000 such queues, nearly three times the
+// largest sites the kit is made for. It is kept
 // no larger: an answer of the smallest attributes a server can send costs
 // about 25 times its size in memory to read, and some 0.2 s a MiB. Every
 // other answer is about one queue: its details (a distribution driver's

@@ -7,6 +7,8 @@
 // environment, and is judged by its exit status, its standard error and
 // the jobs the scheduler holds afterwards.
 #include <cups/cups.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -24,6 +26,7 @@
 #include "platform/cups/PrintJob.h"
 #include "tests/support/DisplayServers.h"
 #include "tests/support/ProgramScheduler.h"
+#include "tests/support/RelayedXServer.h"
 #include "tests/support/SilentServer.h"
 #include "tests/support/TempDir.h"
 
@@ -83,6 +86,20 @@ protected:
     ProgramRun Morvane(const std::vector<std::string>& args, const std::string& server = {},
                        const char* platform = "offscreen",
                        const std::vector<std::string>& displays = {}) {
+        const std::string command = Command(args, server, platform, displays) + " 2>" +
+                                    Quote(dir.File("stderr")) + " >/dev/null";
+        ProgramRun run;
+        const Clock::time_point start = Clock::now();
+        const int status = std::system(command.c_str());
+        run.took = Clock::now() - start;
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.error = kit_test::ReadFile(dir.File("stderr"));
+        return run;
+    }
+
+    // The shell's command for such a run, without redirections.
+    std::string Command(const std::vector<std::string>& args, const std::string& server,
+                        const char* platform, const std::vector<std::string>& displays) const {
         const std::string bin = std::filesystem::current_path().string();
         std::string command =
             "env -u KIT_PRINTER_FILE -u LPDEST -u PRINTER -u DISPLAY -u WAYLAND_DISPLAY"
@@ -101,14 +118,7 @@ protected:
         for (const std::string& a : args) {
             command += " " + Quote(a);
         }
-        command += " 2>" + Quote(dir.File("stderr")) + " >/dev/null";
-        ProgramRun run;
-        const Clock::time_point start = Clock::now();
-        const int status = std::system(command.c_str());
-        run.took = Clock::now() - start;
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.error = kit_test::ReadFile(dir.File("stderr"));
-        return run;
+        return command;
     }
 
     // Every job the scheduler holds, finished ones included.
@@ -218,6 +228,75 @@ TEST_F(CommandLinePrintService, WithoutADisplayThatAnswersOrAPlatformNamedItPrin
             EXPECT_NE(document.find("/Count 1\n"), std::string::npos) << "one page";
         }
     }
+}
+
+// On an X server that answers (Xvfb, seen through a relay that records the
+// connections), the question whether it answers keeps its connection until
+// Qt has connected, so that the server never goes without a client in
+// between: a server that resets when its last client leaves would drop Qt's
+// connection, and Qt would end the program.
+TEST_F(CommandLinePrintService, OnAnXServerTheQuestionHoldsItUntilQtHasConnected) {
+    if (!kit_test::Xvfb::Installed()) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    kit_test::Xvfb xvfb;
+    ASSERT_TRUE(xvfb.ok());
+    const std::vector<std::string> displays{"DISPLAY=", "XDG_RUNTIME_DIR=" + dir.path().string()};
+    using Connections = std::vector<kit_test::XRelay::Connection>;
+    const std::vector<std::size_t> theQuestions{0};
+
+    // The command-line print, on X since X answers.
+    {
+        kit_test::XRelay relay(xvfb.socket());
+        ASSERT_TRUE(relay.ok());
+        std::vector<std::string> named = displays;
+        named[0] += relay.name();
+        const std::vector<Job> before = Jobs();
+        const ProgramRun run = Morvane({"/p", File()}, {}, nullptr, named);
+        EXPECT_EQ(run.status, 0) << run.error;
+        EXPECT_EQ(run.error, "");
+        const std::optional<Job> job = FinishedNewJob(before);
+        ASSERT_TRUE(job.has_value());
+        EXPECT_EQ(job->state, IPP_JSTATE_COMPLETED);
+        const Connections seen = relay.Seen();
+        ASSERT_EQ(seen.size(), 2u) << "the question's connection, then Qt's";
+        EXPECT_EQ(seen[1].openAtAnswer, theQuestions);
+        EXPECT_FALSE(seen[0].open || seen[1].open);
+    }
+
+    // The windows, which stay until closed: the question's connection is let
+    // go once Qt has connected, while Qt's stays.
+    kit_test::XRelay relay(xvfb.socket());
+    ASSERT_TRUE(relay.ok());
+    std::vector<std::string> named = displays;
+    named[0] += relay.name();
+    std::string command = "exec " + Command({}, {}, nullptr, named) + " 2>" +
+                          Quote(dir.File("stderr")) + " >/dev/null";
+    char shell[] = "sh";
+    char dashC[] = "-c";
+    char* argv[] = {shell, dashC, command.data(), nullptr};
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, environ), 0);
+    Connections seen;
+    bool ended = false;
+    // Bounded only against a program that never gets that far.
+    for (int tries = 0; tries < 3000 && !ended; ++tries) {
+        seen = relay.Seen();
+        if (seen.size() >= 2 && !seen[0].open) {
+            break;
+        }
+        ended = ::waitpid(pid, nullptr, WNOHANG) == pid;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!ended) {
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+    }
+    EXPECT_FALSE(ended) << kit_test::ReadFile(dir.File("stderr"));
+    ASSERT_EQ(seen.size(), 2u) << "the question's connection, then Qt's";
+    EXPECT_EQ(seen[1].openAtAnswer, theQuestions);
+    EXPECT_FALSE(seen[0].open);
+    EXPECT_TRUE(seen[1].open);
 }
 
 TEST_F(CommandLinePrintService, WhatTheReaderWouldSayInABoxIsOneLineAndTheEnd) {

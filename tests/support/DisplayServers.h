@@ -58,6 +58,23 @@ inline std::string UnservedXDisplay() {
     return {};
 }
 
+// A socket listening for the first free X display from 4200, its DISPLAY
+// in `name`; -1 when none of a hundred is free. Tests in other processes
+// look for a number at the same time: the first one this gets hold of is
+// its own.
+inline int ListenFreeXDisplay(std::string& name) {
+    for (int n = 4200; n < 4300; ++n) {
+        if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
+            continue;
+        }
+        if (const int fd = ListenXDisplay(n); fd >= 0) {
+            name = ":" + std::to_string(n);
+            return fd;
+        }
+    }
+    return -1;
+}
+
 class FakeDisplayServer {
 public:
     enum class Kind {
@@ -75,14 +92,7 @@ public:
             m_listen = ListenLocal(m_name, 16);
             return;
         }
-        // Tests in other processes look for a number at the same time: the
-        // first one this server gets hold of is its own.
-        for (int n = 4200; n < 4300 && m_listen < 0; ++n) {
-            if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
-                m_listen = ListenXDisplay(n);
-                m_name = ":" + std::to_string(n);
-            }
-        }
+        m_listen = ListenFreeXDisplay(m_name);
         if (m_listen >= 0) {
             m_serving = std::thread([this] { Serve(); });
         }
