@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace platform {
@@ -60,6 +61,25 @@ void XServerConnection::Close() {
     }
 }
 
+namespace {
+
+// Whether `display` (nullptr: DISPLAY) names an X server on this machine's
+// local sockets, where a failed connection costs nothing to try again.
+bool LocalXDisplay(const ClientLibrary& xcb, const char* display) {
+    const auto parse = xcb.Entry<int (*)(const char*, char**, int*, int*)>("xcb_parse_display");
+    char* host = nullptr;
+    int number = 0;
+    int screen = 0;
+    if (parse == nullptr || parse(display, &host, &number, &screen) == 0) {
+        return false;
+    }
+    const bool local = host == nullptr || host[0] == '\0' || std::strcmp(host, "unix") == 0;
+    std::free(host);
+    return local;
+}
+
+}  // namespace
+
 XServerConnection ConnectXServer(const char* display) {
     ClientLibrary xcb("libxcb.so.1");
     const auto connect = xcb.Entry<void* (*)(const char*, int*)>("xcb_connect");
@@ -68,17 +88,27 @@ XServerConnection ConnectXServer(const char* display) {
     if (connect == nullptr || hasError == nullptr || disconnect == nullptr) {
         return {};
     }
-    void* connection = connect(display, nullptr);
-    if (connection == nullptr) {
-        return {};
-    }
-    if (hasError(connection) != 0) {
+    // A server that resets when its last client leaves drops the clients
+    // that reach it meanwhile: the leaving of a program just ended can make
+    // the question one of them. A server on a local socket is asked once
+    // more, and that connection waits until the reset is done. (One that
+    // refused the client refuses it again; a remote one is not asked twice,
+    // as its attempt may take long.)
+    for (int attempt = 1;; ++attempt) {
+        void* connection = connect(display, nullptr);
+        if (connection == nullptr) {
+            return {};
+        }
+        if (hasError(connection) == 0) {
+            // The library stays loaded with the connection, for its disconnect.
+            return XServerConnection(xcb.Release(), connection, disconnect);
+        }
         // A failed connection is still a connection object, to be given back.
         disconnect(connection);
-        return {};
+        if (attempt == 2 || !LocalXDisplay(xcb, display)) {
+            return {};
+        }
     }
-    // The library stays loaded with the connection, for its disconnect.
-    return XServerConnection(xcb.Release(), connection, disconnect);
 }
 
 bool CompositorAnswers(const char* display) {

@@ -49,9 +49,10 @@ private:
 // as DISPLAY holds it (":0", "host:1.0"), or nullptr for DISPLAY itself.
 // Gives the open connection when it does, and none (closed at once) when
 // it does not; a server that refuses the client (one that wants an
-// authorisation it is not given) does not count. An X server named by a
-// remote address that does not answer holds the call for as long as the
-// connection attempt lasts.
+// authorisation it is not given) does not count. A server on this
+// machine's local sockets that drops the connection is asked once more: it
+// may have been resetting. An X server named by a remote address that does
+// not answer holds the call for as long as the connection attempt lasts.
 XServerConnection ConnectXServer(const char* display = nullptr);
 
 // Whether the Wayland compositor `display` names takes a connection: a name

@@ -31,9 +31,28 @@ TEST(DisplayServers, AnXServerAnswersOnlyWhenItTakesTheClientAndIsLeftAtOnceOthe
         const platform::XServerConnection connection = platform::ConnectXServer();
         EXPECT_FALSE(connection.IsOpen());
         const FakeDisplayServer::Clients seen = server.Seen();
-        EXPECT_EQ(seen.connected, 2);
-        EXPECT_EQ(seen.open, 0) << "the question's connection is closed at once";
+        EXPECT_EQ(seen.connected, 4) << "a local server is asked twice before it counts as not answering";
+        EXPECT_EQ(seen.open, 0) << "the question's connections are closed at once";
     }
+}
+
+TEST(DisplayServers, ALocalXServerThatDropsTheQuestionAsItResetsIsAskedOnceMore) {
+    kit_test::TempDir dir;
+    FakeDisplayServer server(FakeDisplayServer::Kind::XResetting, dir.path().string());
+    ASSERT_TRUE(server.ok());
+    const platform::XServerConnection connection = platform::ConnectXServer(server.name().c_str());
+    EXPECT_TRUE(connection.IsOpen());
+    const FakeDisplayServer::Clients seen = server.Seen();
+    EXPECT_EQ(seen.connected, 2);
+    EXPECT_EQ(seen.open, 1);
+
+    // A remote server is not asked twice: its attempt may take long.
+    FakeDisplayServer remote(FakeDisplayServer::Kind::XResetting, dir.path().string(),
+                             FakeDisplayServer::Over::Tcp);
+    ASSERT_TRUE(remote.ok());
+    EXPECT_FALSE(platform::ConnectXServer(remote.name().c_str()).IsOpen());
+    EXPECT_EQ(remote.Seen().connected, 1);
+    EXPECT_TRUE(platform::ConnectXServer(remote.name().c_str()).IsOpen());
 }
 
 TEST(DisplayServers, AnXServerThatAnswersKeepsTheQuestionsConnectionUntilItIsLetGo) {

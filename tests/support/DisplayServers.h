@@ -7,6 +7,7 @@
 // full path.
 #pragma once
 
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -75,6 +77,28 @@ inline int ListenFreeXDisplay(std::string& name) {
     return -1;
 }
 
+// A socket listening on the loopback address at the port of the first free
+// X display from 4200, its DISPLAY ("127.0.0.1:N") in `name`; -1 when none
+// of a hundred is free.
+inline int ListenTcpXDisplay(std::string& name) {
+    for (int n = 4200; n < 4300; ++n) {
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<std::uint16_t>(6000 + n));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+            ::listen(fd, 16) == 0) {
+            name = "127.0.0.1:" + std::to_string(n);
+            return fd;
+        }
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    return -1;
+}
+
 class FakeDisplayServer {
 public:
     enum class Kind {
@@ -83,16 +107,21 @@ public:
         XServer,     // an X server that takes the client
         XRefusing,   // one that refuses it, as for want of an authorisation
         XHangingUp,  // one that hangs up on the client's greeting
+        XResetting,  // one that hangs up on its first client's greeting, as a
+                     // server does that resets meanwhile, and takes the rest
     };
 
-    // `folder` holds a compositor's socket.
-    FakeDisplayServer(Kind kind, const std::string& folder) : m_kind(kind) {
+    // `folder` holds a compositor's socket. An X server listens on a local
+    // socket, or over TCP on the loopback address, as a remote one does.
+    enum class Over { LocalSocket, Tcp };
+    FakeDisplayServer(Kind kind, const std::string& folder, Over over = Over::LocalSocket)
+        : m_kind(kind) {
         if (kind == Kind::Compositor) {
             m_name = folder + "/compositor";
             m_listen = ListenLocal(m_name, 16);
             return;
         }
-        m_listen = ListenFreeXDisplay(m_name);
+        m_listen = over == Over::Tcp ? ListenTcpXDisplay(m_name) : ListenFreeXDisplay(m_name);
         if (m_listen >= 0) {
             m_serving = std::thread([this] { Serve(); });
         }
@@ -169,19 +198,21 @@ private:
             if (fd < 0) {
                 continue;
             }
+            bool hangUp = m_kind == Kind::XHangingUp;
             {
                 const std::lock_guard lock(m_mutex);
-                m_clients.push_back(m_kind == Kind::XHangingUp ? -1 : fd);
+                hangUp = hangUp || (m_kind == Kind::XResetting && m_clients.empty());
+                m_clients.push_back(hangUp ? -1 : fd);
             }
             // The client's greeting: its byte order, the protocol's version
             // and any authorisation, in one piece.
             char greeting[4096];
             const bool greeted =
                 WaitReadable(fd, m_stop) && ::recv(fd, greeting, sizeof greeting, 0) >= 12;
-            if (m_kind == Kind::XHangingUp) {
+            if (hangUp) {
                 ::close(fd);
             } else if (greeted) {
-                SendAll(fd, m_kind == Kind::XServer ? Accepted() : Refused(), m_stop);
+                SendAll(fd, m_kind == Kind::XRefusing ? Refused() : Accepted(), m_stop);
             }
         }
     }
