@@ -35,6 +35,21 @@ private:
     void* m_handle;
 };
 
+// Whether `display` (nullptr: DISPLAY) names an X server on this machine's
+// local sockets, where a failed connection costs nothing to try again.
+bool LocalXDisplay(const ClientLibrary& xcb, const char* display) {
+    const auto parse = xcb.Entry<int (*)(const char*, char**, int*, int*)>("xcb_parse_display");
+    char* host = nullptr;
+    int number = 0;
+    int screen = 0;
+    if (parse == nullptr || parse(display, &host, &number, &screen) == 0) {
+        return false;
+    }
+    const bool local = host == nullptr || host[0] == '\0' || std::strcmp(host, "unix") == 0;
+    std::free(host);
+    return local;
+}
+
 }  // namespace
 
 XServerConnection::XServerConnection(XServerConnection&& other) noexcept
@@ -60,25 +75,6 @@ void XServerConnection::Close() {
         dlclose(std::exchange(m_library, nullptr));
     }
 }
-
-namespace {
-
-// Whether `display` (nullptr: DISPLAY) names an X server on this machine's
-// local sockets, where a failed connection costs nothing to try again.
-bool LocalXDisplay(const ClientLibrary& xcb, const char* display) {
-    const auto parse = xcb.Entry<int (*)(const char*, char**, int*, int*)>("xcb_parse_display");
-    char* host = nullptr;
-    int number = 0;
-    int screen = 0;
-    if (parse == nullptr || parse(display, &host, &number, &screen) == 0) {
-        return false;
-    }
-    const bool local = host == nullptr || host[0] == '\0' || std::strcmp(host, "unix") == 0;
-    std::free(host);
-    return local;
-}
-
-}  // namespace
 
 XServerConnection ConnectXServer(const char* display) {
     ClientLibrary xcb("libxcb.so.1");

@@ -31,7 +31,8 @@ TEST(DisplayServers, AnXServerAnswersOnlyWhenItTakesTheClientAndIsLeftAtOnceOthe
         const platform::XServerConnection connection = platform::ConnectXServer();
         EXPECT_FALSE(connection.IsOpen());
         const FakeDisplayServer::Clients seen = server.Seen();
-        EXPECT_EQ(seen.connected, 4) << "a local server is asked twice before it counts as not answering";
+        EXPECT_EQ(seen.connected, 4)
+            << "a local server is asked twice before it counts as not answering";
         EXPECT_EQ(seen.open, 0) << "the question's connections are closed at once";
     }
 }

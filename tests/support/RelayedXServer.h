@@ -61,8 +61,8 @@ public:
         char c;
         // Bounded only against a server that hangs before it is ready.
         pollfd p{ready[0], POLLIN, 0};
-        while (m_pid > 0 && said.find('\n') == std::string::npos &&
-               ::poll(&p, 1, 60000) > 0 && ::read(ready[0], &c, 1) == 1) {
+        while (m_pid > 0 && said.find('\n') == std::string::npos && ::poll(&p, 1, 60000) > 0 &&
+               ::read(ready[0], &c, 1) == 1) {
             said += c;
         }
         ::close(ready[0]);
