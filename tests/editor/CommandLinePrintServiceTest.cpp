@@ -236,10 +236,10 @@ TEST_F(CommandLinePrintService, WithoutADisplayThatAnswersOrAPlatformNamedItPrin
 // between: a server that resets when its last client leaves would drop Qt's
 // connection, and Qt would end the program.
 TEST_F(CommandLinePrintService, OnAnXServerTheQuestionHoldsItUntilQtHasConnected) {
-    if (!kit_test::Xvfb::Installed()) {
+    kit_test::Xvfb xvfb;
+    if (!xvfb.installed()) {
         GTEST_SKIP() << "Xvfb is not installed";
     }
-    kit_test::Xvfb xvfb;
     ASSERT_TRUE(xvfb.ok());
     const std::vector<std::string> displays{"DISPLAY=", "XDG_RUNTIME_DIR=" + dir.path().string()};
     using Connections = std::vector<kit_test::XRelay::Connection>;

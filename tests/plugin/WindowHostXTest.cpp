@@ -15,10 +15,10 @@
 namespace {
 
 TEST(WindowHostOnX, TheQuestionHoldsTheServerUntilTheApplicationHasConnected) {
-    if (!kit_test::Xvfb::Installed()) {
+    kit_test::Xvfb xvfb;
+    if (!xvfb.installed()) {
         GTEST_SKIP() << "Xvfb is not installed";
     }
-    kit_test::Xvfb xvfb;
     ASSERT_TRUE(xvfb.ok());
     kit_test::XRelay relay(xvfb.socket());
     ASSERT_TRUE(relay.ok());

@@ -14,14 +14,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/DisplayServers.h"
@@ -52,7 +50,9 @@ public:
                         const_cast<char*>("-nolisten"),  const_cast<char*>("tcp"),
                         const_cast<char*>("-screen"),    const_cast<char*>("0"),
                         const_cast<char*>("640x480x24"), nullptr};
-        if (posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv, environ) != 0) {
+        const int spawned = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv, environ);
+        if (spawned != 0) {
+            m_installed = spawned != ENOENT;
             m_pid = -1;
         }
         posix_spawn_file_actions_destroy(&actions);
@@ -80,28 +80,14 @@ public:
     Xvfb& operator=(const Xvfb&) = delete;
 
     // Whether the system has Xvfb at all.
-    static bool Installed() {
-        const char* path = std::getenv("PATH");
-        std::string folders = path != nullptr ? path : "/usr/bin:/bin";
-        for (std::size_t start = 0; start <= folders.size();) {
-            std::size_t end = folders.find(':', start);
-            if (end == std::string::npos) {
-                end = folders.size();
-            }
-            if (::access((folders.substr(start, end - start) + "/Xvfb").c_str(), X_OK) == 0) {
-                return true;
-            }
-            start = end + 1;
-        }
-        return false;
-    }
-
+    bool installed() const { return m_installed; }
     bool ok() const { return !m_socket.empty(); }
     // The server's local socket.
     const std::string& socket() const { return m_socket; }
 
 private:
     pid_t m_pid = -1;
+    bool m_installed = true;
     std::string m_socket;
 };
 
