@@ -1,11 +1,13 @@
 #include "platform/DocumentFile.h"
 
 #include "platform/FacilitySlot.h"
+#include "platform/FileAttributes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -103,74 +105,91 @@ std::optional<std::string> FollowLinks(std::string path) {
     return std::nullopt;
 }
 
-// The safe save: writes into "<folder>/.<name>.XXXXXX", which already has the
-// target's owner, group and mode, and renames it over the target on commit.
-// The rename is atomic within one file system, so readers see either the
-// old file or the whole new one.
-class PosixWriter final : public FileWriter {
-public:
-    PosixWriter(int fd, std::string temp, std::string target)
-        : m_fd(fd), m_temp(std::move(temp)), m_target(std::move(target)) {}
-    ~PosixWriter() override {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-        if (!m_committed) {
-            ::unlink(m_temp.c_str());
-        }
-    }
-    PosixWriter(const PosixWriter&) = delete;
-    PosixWriter& operator=(const PosixWriter&) = delete;
-
-    void Write(const void* data, std::size_t size) override {
-        const auto* in = static_cast<const unsigned char*>(data);
-        while (size > 0) {
-            ssize_t n = ::write(m_fd, in, size);
-            if (n < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                throw FileException(ErrorText("write", m_target, errno), errno);
-            }
-            in += n;
-            size -= static_cast<std::size_t>(n);
-        }
-    }
-
-    void Commit() override {
-        if (::fsync(m_fd) != 0) {
-            throw FileException(ErrorText("flush", m_target, errno), errno);
-        }
-        int fd = m_fd;
-        m_fd = -1;
-        if (::close(fd) != 0) {
-            throw FileException(ErrorText("close", m_target, errno), errno);
-        }
-        if (::rename(m_temp.c_str(), m_target.c_str()) != 0) {
-            throw FileException(ErrorText("rename", m_target, errno), errno);
-        }
-        m_committed = true;
-        // Make the rename itself durable. The new file is already in place,
-        // so a failure here is not reported as a failed save.
-        int dir = ::open(FolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
-    }
-
-private:
-    int m_fd;
-    std::string m_temp;
-    std::string m_target;
-    bool m_committed = false;
+// What a new file must carry to stand for an existing one: its owner, group
+// and mode, and every extended attribute, the access control list among
+// them.
+struct Carried {
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+    FileAttributeList attributes;
 };
 
-// The save where a replacement could not keep the file as it is (other
-// names, an owner or group the user cannot give, a folder the user cannot
-// write): the existing file is written where it stands. It keeps a copy of
-// the old bytes and puts them back when the write fails, so a failed save
-// still leaves the old file. The new bytes wait in memory until the commit.
+// What the file at `path` carries, or nothing when another file cannot
+// stand for it: it is no regular file, it has other names, or what it
+// carries cannot all be read. The file is looked at before and after its
+// attributes are read, so that attributes read while it was changed or
+// swapped for another are not taken for its own.
+std::optional<Carried> ReadCarried(const std::string& path) {
+    struct stat before {};
+    if (::lstat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode) || before.st_nlink != 1) {
+        return std::nullopt;
+    }
+    std::optional<FileAttributeList> attributes = Attributes().Read(path);
+    struct stat after {};
+    if (!attributes || ::lstat(path.c_str(), &after) != 0 || after.st_dev != before.st_dev ||
+        after.st_ino != before.st_ino || after.st_nlink != 1 ||
+        after.st_ctim.tv_sec != before.st_ctim.tv_sec ||
+        after.st_ctim.tv_nsec != before.st_ctim.tv_nsec) {
+        return std::nullopt;
+    }
+    return Carried{after.st_uid, after.st_gid, after.st_mode & 07777, std::move(*attributes)};
+}
+
+bool HasAttribute(const FileAttributeList& list, const FileAttribute& attribute, bool sameValue) {
+    return std::any_of(list.begin(), list.end(), [&](const FileAttribute& a) {
+        return a.name == attribute.name && (!sameValue || a.value == attribute.value);
+    });
+}
+
+// Gives the open file `fd` exactly what `carried` holds, and nothing else
+// (a folder's default access control list gives a new file one of its own);
+// false when any of it cannot be given, taken away or read back. While the
+// file changes nobody but its owner may open it, so that it never gives
+// anyone access that neither it nor the file it stands for gives.
+bool GiveCarried(int fd, const Carried& carried) {
+    FileAttributes& attributes = Attributes();
+    struct stat now {};
+    if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0 || ::fstat(fd, &now) != 0) {
+        return false;
+    }
+    // The owner first: giving a file away clears its set-id bits, and
+    // the capabilities it may carry among its attributes.
+    if ((now.st_uid != carried.uid || now.st_gid != carried.gid) &&
+        ::fchown(fd, carried.uid, carried.gid) != 0) {
+        return false;
+    }
+    std::optional<FileAttributeList> has = attributes.Read(fd);
+    if (!has) {
+        return false;
+    }
+    for (const FileAttribute& extra : *has) {
+        if (!HasAttribute(carried.attributes, extra, false) && !attributes.Remove(fd, extra.name)) {
+            return false;
+        }
+    }
+    for (const FileAttribute& wanted : carried.attributes) {
+        if (!HasAttribute(*has, wanted, true) && !attributes.Set(fd, wanted)) {
+            return false;
+        }
+    }
+    // The mode last: an access control list sets the group bits to its
+    // mask, which the mode it came with agrees with, and the mode adds the
+    // set-id bits.
+    if (::fchmod(fd, carried.mode) != 0 || ::fstat(fd, &now) != 0) {
+        return false;
+    }
+    has = attributes.Read(fd);
+    return now.st_uid == carried.uid && now.st_gid == carried.gid &&
+           (now.st_mode & 07777) == carried.mode && has && *has == carried.attributes;
+}
+
+// The save where a new file could not stand for the old one (other names,
+// an owner, group or attribute the user cannot give, a folder the user
+// cannot write): the existing file is written where it stands. It keeps a
+// copy of the old bytes and puts them back when the write fails, so a failed
+// save still leaves the old file. The new bytes wait in memory until the
+// commit.
 class InPlaceWriter final : public FileWriter {
 public:
     InPlaceWriter(int fd, std::string target, std::vector<unsigned char> old)
@@ -234,6 +253,134 @@ private:
     std::vector<unsigned char> m_new;
 };
 
+// The existing `target` opened for writing where it stands, with a copy of
+// its bytes; nullptr, with errno set, when it cannot be written or its bytes
+// cannot be kept.
+std::unique_ptr<FileWriter> OpenInPlace(const std::string& target) {
+    int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat st {};
+    std::vector<unsigned char> old;
+    bool kept = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    int cause = kept ? 0 : EINVAL;
+    if (kept) {
+        try {
+            PosixReader reader(::dup(fd), target);
+            unsigned char block[65536];
+            while (std::size_t n = reader.Read(block, sizeof block)) {
+                old.insert(old.end(), block, block + n);
+            }
+        } catch (const FileException& e) {
+            kept = false;
+            cause = e.Cause();
+        }
+    }
+    if (!kept) {
+        ::close(fd);
+        errno = cause;
+        return nullptr;
+    }
+    return std::make_unique<InPlaceWriter>(fd, target, std::move(old));
+}
+
+// The safe save: writes into "<folder>/.<name>.XXXXXX", which carries what
+// the target carries, and renames it over the target on commit. The rename
+// is atomic within one file system, so readers see either the old file or
+// the whole new one.
+class PosixWriter final : public FileWriter {
+public:
+    // `existing`: the target was there, and the temporary stands for it.
+    PosixWriter(int fd, std::string temp, std::string target, bool existing)
+        : m_fd(fd), m_temp(std::move(temp)), m_target(std::move(target)), m_existing(existing) {}
+    ~PosixWriter() override {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+        if (!m_committed) {
+            ::unlink(m_temp.c_str());
+        }
+    }
+    PosixWriter(const PosixWriter&) = delete;
+    PosixWriter& operator=(const PosixWriter&) = delete;
+
+    void Write(const void* data, std::size_t size) override {
+        const auto* in = static_cast<const unsigned char*>(data);
+        while (size > 0) {
+            ssize_t n = ::write(m_fd, in, size);
+            if (n < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                throw FileException(ErrorText("write", m_target, errno), errno);
+            }
+            in += n;
+            size -= static_cast<std::size_t>(n);
+        }
+    }
+
+    void Commit() override {
+        // The target is looked at again just before it is replaced: what it
+        // carries may have changed since the save began, and writing took
+        // any capabilities away from the temporary. Where the temporary can
+        // no longer stand for it, it is written where it stands instead. A
+        // target removed meanwhile is made anew, as it was.
+        struct stat st {};
+        if (m_existing && (::lstat(m_target.c_str(), &st) == 0 || errno != ENOENT)) {
+            std::optional<Carried> carried = ReadCarried(m_target);
+            if (!carried || !GiveCarried(m_fd, *carried)) {
+                CommitInPlace();
+                return;
+            }
+        }
+        if (::fsync(m_fd) != 0) {
+            throw FileException(ErrorText("flush", m_target, errno), errno);
+        }
+        int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0) {
+            throw FileException(ErrorText("close", m_target, errno), errno);
+        }
+        if (::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+            throw FileException(ErrorText("rename", m_target, errno), errno);
+        }
+        m_committed = true;
+        // Make the rename itself durable. The new file is already in place,
+        // so a failure here is not reported as a failed save.
+        int dir = ::open(FolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+    }
+
+private:
+    // Writes the temporary's bytes into the target where it stands; the
+    // temporary goes with the writer.
+    void CommitInPlace() {
+        std::unique_ptr<FileWriter> inPlace = OpenInPlace(m_target);
+        if (!inPlace) {
+            throw FileException(ErrorText("open", m_target, errno), errno);
+        }
+        if (::lseek(m_fd, 0, SEEK_SET) != 0) {
+            throw FileException(ErrorText("read", m_temp, errno), errno);
+        }
+        PosixReader written(::dup(m_fd), m_temp);
+        unsigned char block[65536];
+        while (std::size_t n = written.Read(block, sizeof block)) {
+            inPlace->Write(block, n);
+        }
+        inPlace->Commit();
+    }
+
+    int m_fd;
+    std::string m_temp;
+    std::string m_target;
+    bool m_existing;
+    bool m_committed = false;
+};
+
 class PosixDocumentFiles final : public DocumentFiles {
 public:
     std::unique_ptr<FileReader> OpenRead(const std::string& path) override {
@@ -262,18 +409,15 @@ public:
         }
         struct stat st {};
         if (::stat(target->c_str(), &st) != 0) {
-            // A new file: the usual permissions for a document.
-            mode_t mask = ::umask(0);
-            ::umask(mask);
-            return CreateReplacement(*target, 0666 & ~mask, nullptr);
+            return CreateReplacement(*target, nullptr);
         }
         // Saving writes the existing file, so a file the user may not write
         // is refused, though its folder would take a replacement.
         if (!S_ISREG(st.st_mode) || ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) {
             return nullptr;
         }
-        if (st.st_nlink == 1) {
-            if (auto writer = CreateReplacement(*target, st.st_mode & 07777, &st)) {
+        if (std::optional<Carried> carried = ReadCarried(*target)) {
+            if (auto writer = CreateReplacement(*target, &*carried)) {
                 return writer;
             }
         }
@@ -287,11 +431,12 @@ public:
     }
 
 private:
-    // A temporary file beside `target` with the given mode and, for an
-    // existing file (`old`), its owner and group; nullptr when the folder
-    // takes no new file or the temporary cannot be made to match.
-    static std::unique_ptr<FileWriter> CreateReplacement(const std::string& target, mode_t mode,
-                                                         const struct stat* old) {
+    // A temporary file beside `target` that carries what the existing file
+    // carries (`carried`), or for a new file (nullptr) has the usual
+    // permissions for a document; nullptr when the folder takes no new file
+    // or the temporary cannot be made to match.
+    static std::unique_ptr<FileWriter> CreateReplacement(const std::string& target,
+                                                         const Carried* carried) {
         std::string::size_type slash = target.rfind('/');
         std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1);
         std::string pattern = FolderOf(target) + "/." + name + ".XXXXXX";
@@ -301,53 +446,21 @@ private:
         if (fd < 0) {
             return nullptr;
         }
-        // The owner first: giving a file away clears its set-id bits.
-        bool matches = true;
-        struct stat now {};
-        if (old && ::fstat(fd, &now) == 0 &&
-            (now.st_uid != old->st_uid || now.st_gid != old->st_gid)) {
-            matches = ::fchown(fd, old->st_uid, old->st_gid) == 0;
-        }
-        matches = matches && ::fchmod(fd, mode) == 0;
-        if (old && matches) {
-            matches = ::fstat(fd, &now) == 0 && now.st_uid == old->st_uid &&
-                      now.st_gid == old->st_gid && (now.st_mode & 07777) == mode;
+        bool matches = false;
+        if (carried) {
+            matches = GiveCarried(fd, *carried);
+        } else {
+            mode_t mask = ::umask(0);
+            ::umask(mask);
+            matches = ::fchmod(fd, 0666 & ~mask) == 0;
         }
         if (!matches) {
             ::close(fd);
             ::unlink(temp.data());
             return nullptr;
         }
-        return std::make_unique<PosixWriter>(fd, std::string(temp.data()), target);
-    }
-
-    // The existing `target` opened for writing where it stands, with a copy
-    // of its bytes; nullptr when it cannot be written or its bytes cannot be
-    // kept.
-    static std::unique_ptr<FileWriter> OpenInPlace(const std::string& target) {
-        int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) {
-            return nullptr;
-        }
-        struct stat st {};
-        std::vector<unsigned char> old;
-        bool kept = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-        if (kept) {
-            try {
-                PosixReader reader(::dup(fd), target);
-                unsigned char block[65536];
-                while (std::size_t n = reader.Read(block, sizeof block)) {
-                    old.insert(old.end(), block, block + n);
-                }
-            } catch (const FileException&) {
-                kept = false;
-            }
-        }
-        if (!kept) {
-            ::close(fd);
-            return nullptr;
-        }
-        return std::make_unique<InPlaceWriter>(fd, target, std::move(old));
+        return std::make_unique<PosixWriter>(fd, std::string(temp.data()), target,
+                                             carried != nullptr);
     }
 };
 

@@ -4,12 +4,15 @@
 // Readers report a file that cannot be opened by a null result and raise
 // `FileException` for an error while reading. Writers never touch the target
 // until `Commit`, and a failed or abandoned save leaves the previous file
-// exactly as it was. A save changes the file's bytes and nothing else: where
-// a temporary file beside it can take the file's owner, group and mode and
-// the file has no other name, the temporary is flushed to disk and renamed
-// over it; otherwise the file is written where it stands, and its old bytes,
-// kept aside, are put back when that write fails. Symbolic links are followed
-// to the file they name, which is created when missing.
+// exactly as it was. A save changes the file's bytes and nothing else: its
+// owner, group, mode, access control list and extended attributes stay, and
+// so do its other names. Where a temporary file beside it can carry all of
+// that exactly and the file has no other name, the temporary is flushed to
+// disk and renamed over it; otherwise (another name, an owner, group or
+// attribute the user cannot give, attributes that cannot be read) the file is
+// written where it stands, and its old bytes, kept aside, are put back when
+// that write fails. Symbolic links are followed to the file they name, which
+// is created when missing.
 #pragma once
 
 #include <cstddef>

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <initializer_list>
+
 #include "platform/fakes/FakeDocumentFiles.h"
+#include "platform/fakes/FakeFileAttributes.h"
 #include "tests/support/FileConditions.h"
 #include "tests/support/HangGuard.h"
 #include "tests/support/TempDir.h"
@@ -223,6 +229,194 @@ TEST(PosixFiles, SaveFollowsLinksAndRefusesALoop) {
     }
     EXPECT_TRUE(S_ISLNK(StatOf(dir.File("loop-a")).st_mode));
     EXPECT_EQ(dir.Entries().size(), entries);
+}
+
+// An access control list as the system keeps it in the attribute
+// `system.posix_acl_access` (or `_default` on a folder): a version, then per
+// entry a tag, its permissions and a user or group id, little-endian.
+struct AclEntry {
+    std::uint16_t tag;
+    std::uint16_t perm;
+    std::uint32_t id = 0xFFFFFFFF;  // none: the entry of the owner, group, mask or others
+};
+constexpr std::uint16_t kOwner = 0x01, kUser = 0x02, kGroup = 0x04, kMask = 0x10, kOther = 0x20;
+constexpr const char* kAccessAcl = "system.posix_acl_access";
+constexpr const char* kDefaultAcl = "system.posix_acl_default";
+constexpr std::uint32_t kSomeUser = 4242;  // need not exist
+
+std::string Acl(std::initializer_list<AclEntry> entries) {
+    std::string value;
+    auto put = [&](std::uint32_t n, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            value.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
+        }
+    };
+    put(2, 4);
+    for (const AclEntry& e : entries) {
+        put(e.tag, 2);
+        put(e.perm, 2);
+        put(e.id, 4);
+    }
+    return value;
+}
+
+// Sets an attribute; false when the file system does not take it.
+bool SetAttribute(const std::string& path, const char* name, const std::string& value) {
+    if (::setxattr(path.c_str(), name, value.data(), value.size(), 0) == 0) {
+        return true;
+    }
+    EXPECT_TRUE(errno == ENOTSUP) << name << " on " << path << ": " << std::strerror(errno);
+    return false;
+}
+
+// The attribute's value, or "(none)".
+std::string AttributeOf(const std::string& path, const char* name) {
+    char value[1024];
+    const ssize_t n = ::getxattr(path.c_str(), name, value, sizeof value);
+    return n < 0 ? std::string("(none)") : std::string(value, static_cast<std::size_t>(n));
+}
+
+// A document of the user's own that gives another user write access through
+// its access control list, while its own group may only read it, and
+// carries a user attribute. `acl` and `note` say which of the two the file
+// system took.
+struct CarryingFile {
+    explicit CarryingFile(const TempDir& dir) : path(dir.File("doc.dat")) {
+        WriteBytes(path, {9, 9, 9});
+        ::chmod(path.c_str(), 0640);
+        acl = SetAttribute(path, kAccessAcl, kAcl);
+        note = SetAttribute(path, "user.note", "a note");
+    }
+    void ExpectKept() const {
+        if (acl) {
+            EXPECT_EQ(AttributeOf(path, kAccessAcl), kAcl);
+        }
+        if (note) {
+            EXPECT_EQ(AttributeOf(path, "user.note"), "a note");
+        }
+        // The group bits hold the mask: rw- with the list, r-- without.
+        EXPECT_EQ(StatOf(path).st_mode & 07777, acl ? 0660u : 0640u);
+    }
+
+    // user::rw- user:4242:rw- group::r-- mask::rw- other::---
+    const std::string kAcl =
+        Acl({{kOwner, 6}, {kUser, 6, kSomeUser}, {kGroup, 4}, {kMask, 6}, {kOther, 0}});
+    std::string path;
+    bool acl = false;
+    bool note = false;
+};
+
+#define SKIP_WITHOUT_ATTRIBUTES(file, dir)                                         \
+    if (!(file).acl && !(file).note) {                                             \
+        GTEST_SKIP() << "the file system of " << (dir).path().string()             \
+                     << " takes neither access control lists nor user attributes"; \
+    }
+
+// A save keeps the access control list entry, the group's own bits under
+// the mask and the attribute, and still replaces the file as a whole.
+TEST(PosixFiles, SaveKeepsTheAccessControlListAndAttributes) {
+    TempDir dir;
+    const CarryingFile file(dir);
+    SKIP_WITHOUT_ATTRIBUTES(file, dir);
+    const ino_t before = StatOf(file.path).st_ino;
+    Save(file.path, {1, 2, 3});
+    EXPECT_EQ(ReadBytes(file.path), Bytes({1, 2, 3}));
+    file.ExpectKept();
+    EXPECT_NE(StatOf(file.path).st_ino, before) << "written in place";
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"doc.dat"});
+}
+
+// A folder's default access control list gives each new file one: the
+// temporary that replaces a file without one must not bring it along.
+TEST(PosixFiles, SaveGivesAFileNoAccessControlListFromItsFolder) {
+    TempDir dir;
+    const std::string folder = dir.File("shared");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0750), 0);
+    const std::string path = folder + "/doc.dat";
+    WriteBytes(path, {9, 9, 9});
+    ::chmod(path.c_str(), 0640);
+    if (!SetAttribute(
+            folder, kDefaultAcl,
+            Acl({{kOwner, 7}, {kUser, 7, kSomeUser}, {kGroup, 5}, {kMask, 7}, {kOther, 0}}))) {
+        GTEST_SKIP() << "the file system of " << folder << " takes no access control lists";
+    }
+    Save(path, {1, 2, 3});
+    EXPECT_EQ(ReadBytes(path), Bytes({1, 2, 3}));
+    EXPECT_EQ(AttributeOf(path, kAccessAcl), "(none)");
+    EXPECT_EQ(StatOf(path).st_mode & 07777, 0640u);
+    // A new file there takes the folder's list, as any program's would.
+    Save(folder + "/new.dat", {1});
+    EXPECT_NE(AttributeOf(folder + "/new.dat", kAccessAcl), "(none)");
+}
+
+// Where what the file carries cannot be read, or cannot all be given to
+// another file, the save writes the file where it stands, and keeps it all.
+TEST(PosixFiles, SaveWritesInPlaceWhatAReplacementCouldNotCarry) {
+    struct Case {
+        const char* name;
+        bool refuseRead;
+        const char* refuseSet;
+    };
+    for (const Case& c : {Case{"unreadable", true, ""}, Case{"user attribute", false, "user.note"},
+                          Case{"access control list", false, kAccessAcl}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const CarryingFile file(dir);
+        if (!c.refuseRead && AttributeOf(file.path, c.refuseSet) == "(none)") {
+            continue;  // the file system does not take it
+        }
+        const ino_t before = StatOf(file.path).st_ino;
+        platform::fakes::RefusingAttributes refusing;
+        refusing.refuseRead = c.refuseRead;
+        refusing.refuseSet = {c.refuseSet};
+        Save(file.path, {1, 2, 3});
+        EXPECT_EQ(ReadBytes(file.path), Bytes({1, 2, 3}));
+        EXPECT_EQ(StatOf(file.path).st_ino, before);
+        file.ExpectKept();
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"doc.dat"});
+    }
+}
+
+// What the file carries when the save is committed counts, not what it
+// carried when the save began: an attribute it gained meanwhile is kept,
+// and one that cannot be copied, or another name, has it written in place.
+TEST(PosixFiles, SaveKeepsWhatTheFileGainedWhileItWasUnderWay) {
+    struct Case {
+        const char* name;
+        bool refuse;  // the attribute cannot be given to another file
+        bool link;
+    };
+    for (const Case& c : {Case{"other name", false, true}, Case{"attribute", false, false},
+                          Case{"refused attribute", true, false}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.File("doc.dat");
+        WriteBytes(path, {9, 9, 9});
+        const ino_t before = StatOf(path).st_ino;
+        platform::fakes::RefusingAttributes refusing;
+        if (c.refuse) {
+            refusing.refuseSet = {"user.late"};
+        }
+        auto writer = PosixFiles().Create(path);
+        ASSERT_NE(writer, nullptr);
+        writer->Write("\x01", 1);
+        if (c.link) {
+            ASSERT_EQ(::link(path.c_str(), dir.File("other-name.dat").c_str()), 0);
+        } else if (!SetAttribute(path, "user.late", "added meanwhile")) {
+            GTEST_SKIP() << "the file system of " << dir.path().string()
+                         << " takes no user attributes";
+        }
+        writer->Commit();
+        writer.reset();
+        EXPECT_EQ(ReadBytes(path), Bytes({1}));
+        EXPECT_EQ(StatOf(path).st_ino == before, c.refuse || c.link) << "written in place";
+        if (c.link) {
+            EXPECT_EQ(ReadBytes(dir.File("other-name.dat")), Bytes({1}));
+        } else {
+            EXPECT_EQ(AttributeOf(path, "user.late"), "added meanwhile");
+        }
+        EXPECT_EQ(dir.Entries().size(), c.link ? 2u : 1u);
+    }
 }
 
 TEST(PosixFiles, CreateFailsWhereNothingCanBeWritten) {
