@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "platform/CodePage.h"
+#include "platform/DocumentFile.h"
 
 namespace platform {
 namespace {
@@ -422,38 +423,26 @@ public:
         return result;
     }
 
-    // Written beside the target and renamed over it, so that a failed write
-    // never leaves half a profile behind.
+    // Saved as a document is: through a symbolic link to the file it names
+    // (a profile kept elsewhere stays where it is kept), keeping the file's
+    // owner, mode and attributes, and never leaving half a profile behind.
     bool Save(const std::string& path, std::string_view text) override {
         std::error_code ec;
         const std::filesystem::path target(path);
         if (target.has_parent_path()) {
             std::filesystem::create_directories(target.parent_path(), ec);
         }
-        std::string temp = path + ".XXXXXX";
-        const int fd = ::mkstemp(temp.data());
-        if (fd < 0) {
+        std::unique_ptr<FileWriter> writer = PosixFiles().Create(path);
+        if (!writer) {
             return false;
         }
-        struct stat st {};
-        ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-        bool ok = true;
-        std::size_t done = 0;
-        while (ok && done < text.size()) {
-            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-            if (n > 0) {
-                done += static_cast<std::size_t>(n);
-            } else if (n < 0 && errno != EINTR) {
-                ok = false;
-            }
+        try {
+            writer->Write(text.data(), text.size());
+            writer->Commit();
+        } catch (const FileException&) {
+            return false;
         }
-        ok = ::fsync(fd) == 0 && ok;
-        ok = ::close(fd) == 0 && ok;
-        if (ok && ::rename(temp.c_str(), path.c_str()) == 0) {
-            return true;
-        }
-        ::unlink(temp.c_str());
-        return false;
+        return true;
     }
 };
 

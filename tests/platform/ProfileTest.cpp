@@ -265,6 +265,41 @@ TEST(Profile, DiskFilesRoundTripAndCreateTheirFolder) {
     std::filesystem::remove_all(dir);
 }
 
+// A profile kept elsewhere and linked into the configuration folder, as
+// dotfile managers keep it: a write goes to the file the link names, which
+// is made when it is missing, and the link stays a link.
+TEST(Profile, AWriteThroughALinkReachesTheFileItNames) {
+    kit_test::TempDir dir;
+    ASSERT_EQ(::mkdir(dir.File("dotfiles").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(dir.File("conf").c_str(), 0755), 0);
+    struct Case {
+        const char* link;  // in conf/
+        std::string to;
+        const char* file;  // what it names
+        bool exists;
+    };
+    const Case cases[] = {
+        {"absolute.ini", dir.File("dotfiles/absolute.ini"), "dotfiles/absolute.ini", true},
+        {"relative.ini", "../dotfiles/relative.ini", "dotfiles/relative.ini", true},
+        {"dangling.ini", "../dotfiles/dangling.ini", "dotfiles/dangling.ini", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        const std::string link = dir.File(std::string("conf/") + c.link);
+        ASSERT_EQ(::symlink(c.to.c_str(), link.c_str()), 0);
+        if (c.exists) {
+            kit_test::WriteFile(dir.File(c.file), "[A]\r\nk=1\r\n");
+        }
+        ASSERT_TRUE(Profile(link).WriteString("A", "k", "2"));
+        EXPECT_EQ(kit_test::ReadFile(dir.File(c.file)), "[A]\r\nk=2\r\n");
+        struct stat st {};
+        ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.File("conf")), {}), 3);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.File("dotfiles")), {}), 3);
+}
+
 // A profile that is a FIFO reads as missing, at once, and is not replaced.
 TEST(Profile, AFifoReadsAsMissing) {
     kit_test::TempDir dir;
