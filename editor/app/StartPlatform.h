@@ -1,35 +1,42 @@
 // Where the program's windows go, decided before Qt starts: Qt ends the
-// process when its platform finds no display. A print from the command
-// line shows no window, so it needs none: without a display it draws on
-// Qt's offscreen platform, as a print from a script or a remote shell must.
-// Everything else shows windows and, without a display, ends saying so.
-// A display named in the environment whose server does not answer (a stale
-// DISPLAY in a remote shell, a session since closed) counts as none. A
-// display that answers, or a platform or display the user named to Qt, is
-// left to Qt.
+// process when no platform it tries finds its display. Where the user
+// names no platform, the program chooses one by the kit's rules
+// (platform/DisplayPlatform.h): in Qt's order, a display counts only when
+// its server answers and Qt's platform for it is installed; and the
+// program names the platform it chose to Qt, which then neither tries
+// another nor warns of one that is missing. A display named in the
+// environment whose server does not answer (a stale DISPLAY in a remote
+// shell, a session since closed) counts as none.
+//
+// A print from the command line shows no window, so it needs no display:
+// without one it draws on Qt's offscreen platform, as a print from a
+// script or a remote shell must. Everything else shows windows and,
+// without a display, ends saying why. A platform or display the user named
+// to Qt is left to Qt.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "platform/DisplayServers.h"
+#include "platform/DisplayPlatform.h"
 
 namespace editor {
 
 struct DisplayEnvironment {
-    std::string display;          // DISPLAY: an X server; empty when unset
-    std::string wayland;          // WAYLAND_DISPLAY: a Wayland compositor; empty when unset
-    bool displayAnswers = false;  // that X server takes a connection
-    bool waylandAnswers = false;  // that compositor takes one
-    bool platformNamed = false;   // QT_QPA_PLATFORM, or Qt's -platform or -display switch
-    // The question's connection to that X server, held while it answers:
-    // the program closes it once its application object has connected, so
-    // that the server never goes without a client in between.
-    platform::XServerConnection xServer;
+    std::string display;         // DISPLAY: an X server; empty when unset
+    std::string wayland;         // WAYLAND_DISPLAY: a Wayland compositor; empty when unset
+    bool platformNamed = false;  // QT_QPA_PLATFORM, or Qt's -platform or -display switch
+    // Where no platform is named, what the displays answered: the platform
+    // chosen (empty for none), the candidates asked, and the question's
+    // connection to an X server chosen, which the program closes once its
+    // application object has connected, so that the server never goes
+    // without a client in between.
+    platform::ReachableDisplay reachable;
 };
 
 enum class StartPlatform {
-    AsGiven,    // Qt's own choice, or the user's
+    AsGiven,    // the platform or display the user named, left to Qt
+    Chosen,     // the platform chosen (DisplayEnvironment::reachable), named to Qt
     Offscreen,  // a print from the command line, with no display
     NoDisplay,  // windows and nothing to show them on: the program ends
 };
@@ -39,15 +46,18 @@ inline constexpr int kNoDisplayStatus = 1;
 
 StartPlatform ChooseStartPlatform(const DisplayEnvironment& env, bool commandLinePrint);
 
-// The line for standard error then, with its line end: that both variables
-// are unset, or which of the displays they name do not answer.
+// The line for standard error then, with its line end. It says of each
+// display why it is none: that both variables are unset, that a display
+// does not answer, or that it answers but Qt has no platform for it, with
+// the package that gives one.
 std::string NoDisplayLine(const DisplayEnvironment& env);
 
 // The process's environment and `args`, the command line without the
-// program's name. An empty variable counts as unset, as it does for Qt.
-// The servers are asked only when no platform is named, and only as far as
-// the choice needs: once one answers, the other is not asked. An X server
-// that answers is left with the question's connection open.
-DisplayEnvironment CurrentDisplayEnvironment(const std::vector<std::string>& args);
+// program's name, with Qt's platform plug-ins as `plugins` has them. An
+// empty variable counts as unset, as it does for Qt. The displays are
+// asked only when no platform is named, and only as far as the choice
+// needs.
+DisplayEnvironment CurrentDisplayEnvironment(const std::vector<std::string>& args,
+                                             const platform::PlatformPlugins& plugins);
 
 }  // namespace editor

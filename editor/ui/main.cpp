@@ -14,6 +14,7 @@
 #include "platform/qt/QtFileChooser.h"
 #include "platform/qt/QtHelpViewer.h"
 #include "platform/qt/QtMessageBox.h"
+#include "platform/qt/QtPlatformPlugins.h"
 #include "platform/qt/QtTexts.h"
 
 // The application object lives as long as the program.
@@ -26,9 +27,16 @@ int main(int argc, char* argv[]) {
     static char platformSwitch[] = "-platform";
     static char offscreen[] = "offscreen";
     std::vector<char*> qtArgs(argv, argv + argc);
-    editor::DisplayEnvironment displays = editor::CurrentDisplayEnvironment(given);
+    editor::DisplayEnvironment displays =
+        editor::CurrentDisplayEnvironment(given, platform::QtPlatformPlugins());
     switch (editor::ChooseStartPlatform(displays, editor::FindPrintRequest(given).has_value())) {
         case editor::StartPlatform::AsGiven:
+            break;
+        case editor::StartPlatform::Chosen:
+            // Named on the command line, as the user would: Qt then tries
+            // only the platform found usable. The name lives as long as
+            // the application.
+            qtArgs.insert(qtArgs.begin() + 1, {platformSwitch, displays.reachable.platform.data()});
             break;
         case editor::StartPlatform::Offscreen:
             qtArgs.insert(qtArgs.begin() + 1, {platformSwitch, offscreen});
@@ -43,7 +51,7 @@ int main(int argc, char* argv[]) {
     QApplication app(qtArgc, qtArgs.data());
     // Qt holds a connection of its own now, so the X server keeps a client
     // when the question's goes.
-    displays.xServer.Close();
+    displays.reachable.xServer.Close();
     platform::InstallJapaneseQtTexts(app);
     const std::vector<std::string> args(qtArgs.data() + 1, qtArgs.data() + qtArgc);
     // A print from the command line shows no window, and no box either: what

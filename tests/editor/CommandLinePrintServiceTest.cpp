@@ -1,9 +1,10 @@
 // The program's command-line print against a private print-service scheduler
 // with a queue whose driver takes PDF as it is ("Pdf", the default) and the
 // shared test queue ("Acme"), which a test sets to refuse jobs. The real
-// program runs as a process of its own without a display (none named, or
-// only ones that do not answer), on Qt's offscreen platform (named for it,
-// or chosen by the program itself), with the scheduler's client
+// program runs as a process of its own without a display (none named, only
+// ones that do not answer, or a compositor that Qt has no platform for), on
+// Qt's offscreen platform (named for it, or chosen by the program itself),
+// or on an X server of the tests' own, with the scheduler's client
 // environment, and is judged by its exit status, its standard error and
 // the jobs the scheduler holds afterwards.
 #include <cups/cups.h>
@@ -24,6 +25,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/cups/PrintJob.h"
+#include "platform/qt/QtPlatformPlugins.h"
 #include "tests/support/DisplayServers.h"
 #include "tests/support/ProgramScheduler.h"
 #include "tests/support/RelayedXServer.h"
@@ -103,7 +105,7 @@ protected:
         const std::string bin = std::filesystem::current_path().string();
         std::string command =
             "env -u KIT_PRINTER_FILE -u LPDEST -u PRINTER -u DISPLAY -u WAYLAND_DISPLAY"
-            " -u QT_QPA_PLATFORM XDG_CONFIG_HOME=" +
+            " -u XDG_SESSION_TYPE -u QT_QPA_PLATFORM XDG_CONFIG_HOME=" +
             Quote(dir.File("config"));
         for (const std::string& display : displays) {
             command += " " + Quote(display);
@@ -157,6 +159,14 @@ protected:
         std::snprintf(name, sizeof name, "/spool/d%05d-001", job.id);
         return kit_test::ReadFile(s_scheduler->dir() + name);
     }
+
+    // On an X server that answers (Xvfb, seen through a relay that records the
+    // connections), with the session's other `variables`: the program goes to
+    // X, with nothing on standard error, and the question whether X answers
+    // keeps its connection until Qt has connected, so that the server never
+    // goes without a client in between (a server that resets when its last
+    // client leaves would drop Qt's connection, and Qt would end the program).
+    void ExpectOnX(const kit_test::Xvfb& xvfb, const std::vector<std::string>& variables);
 
     static kit_test::ProgramScheduler s_scheduler;
     kit_test::TempDir dir;
@@ -230,29 +240,21 @@ TEST_F(CommandLinePrintService, WithoutADisplayThatAnswersOrAPlatformNamedItPrin
     }
 }
 
-// On an X server that answers (Xvfb, seen through a relay that records the
-// connections), the question whether it answers keeps its connection until
-// Qt has connected, so that the server never goes without a client in
-// between: a server that resets when its last client leaves would drop Qt's
-// connection, and Qt would end the program.
-TEST_F(CommandLinePrintService, OnAnXServerTheQuestionHoldsItUntilQtHasConnected) {
-    kit_test::Xvfb xvfb;
-    if (!xvfb.installed()) {
-        GTEST_SKIP() << "Xvfb is not installed";
-    }
-    ASSERT_TRUE(xvfb.ok());
-    const std::vector<std::string> displays{"DISPLAY=", "XDG_RUNTIME_DIR=" + dir.path().string()};
+void CommandLinePrintService::ExpectOnX(const kit_test::Xvfb& xvfb,
+                                        const std::vector<std::string>& variables) {
     using Connections = std::vector<kit_test::XRelay::Connection>;
     const std::vector<std::size_t> theQuestions{0};
+    std::vector<std::string> named = variables;
+    named.push_back("XDG_RUNTIME_DIR=" + dir.path().string());
 
     // The command-line print, on X since X answers.
     {
         kit_test::XRelay relay(xvfb.socket());
         ASSERT_TRUE(relay.ok());
-        std::vector<std::string> named = displays;
-        named[0] += relay.name();
+        named.push_back("DISPLAY=" + relay.name());
         const std::vector<Job> before = Jobs();
         const ProgramRun run = Morvane({"/p", File()}, {}, nullptr, named);
+        named.pop_back();
         EXPECT_EQ(run.status, 0) << run.error;
         EXPECT_EQ(run.error, "");
         const std::optional<Job> job = FinishedNewJob(before);
@@ -268,10 +270,10 @@ TEST_F(CommandLinePrintService, OnAnXServerTheQuestionHoldsItUntilQtHasConnected
     // go once Qt has connected, while Qt's stays.
     kit_test::XRelay relay(xvfb.socket());
     ASSERT_TRUE(relay.ok());
-    std::vector<std::string> named = displays;
-    named[0] += relay.name();
-    std::string command = "exec " + Command({}, {}, nullptr, named) + " 2>" +
-                          Quote(dir.File("stderr")) + " >/dev/null";
+    named.push_back("DISPLAY=" + relay.name());
+    const std::string errors = dir.File("stderr");
+    std::string command =
+        "exec " + Command({}, {}, nullptr, named) + " 2>" + Quote(errors) + " >/dev/null";
     char shell[] = "sh";
     char dashC[] = "-c";
     char* argv[] = {shell, dashC, command.data(), nullptr};
@@ -288,15 +290,111 @@ TEST_F(CommandLinePrintService, OnAnXServerTheQuestionHoldsItUntilQtHasConnected
         ended = ::waitpid(pid, nullptr, WNOHANG) == pid;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    // What Qt says of the platforms it tries, it says before it connects.
+    const std::string said = kit_test::ReadFile(errors);
     if (!ended) {
         ::kill(pid, SIGTERM);
         ::waitpid(pid, nullptr, 0);
     }
-    EXPECT_FALSE(ended) << kit_test::ReadFile(dir.File("stderr"));
+    EXPECT_FALSE(ended) << said;
+    EXPECT_EQ(said, "");
     ASSERT_EQ(seen.size(), 2u) << "the question's connection, then Qt's";
     EXPECT_EQ(seen[1].openAtAnswer, theQuestions);
     EXPECT_FALSE(seen[0].open);
     EXPECT_TRUE(seen[1].open);
+}
+
+TEST_F(CommandLinePrintService, OnAnXServerTheQuestionHoldsItUntilQtHasConnected) {
+    kit_test::Xvfb xvfb;
+    if (!xvfb.installed()) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    ASSERT_TRUE(xvfb.ok());
+    {
+        SCOPED_TRACE("X alone");
+        ExpectOnX(xvfb, {});
+    }
+    {
+        // Qt would try Wayland first here, and warn that it is missing.
+        SCOPED_TRACE("a Wayland session whose compositor is gone");
+        ExpectOnX(xvfb, {"WAYLAND_DISPLAY=" + dir.File("nobody"), "XDG_SESSION_TYPE=wayland"});
+    }
+}
+
+// The suite's compositor, which takes connections but serves no Wayland,
+// stands for one without Qt's Wayland platform: the program must not take
+// it for a display. Where that platform is installed, the program would.
+bool QtHasWayland() {
+    return platform::QtPlatformPlugins().Installed("wayland");
+}
+constexpr const char* kQtHasWayland =
+    "Qt's Wayland platform (package qt6-wayland) is installed: the program would take the "
+    "suite's compositor, which serves no Wayland, for a display";
+
+// A Wayland session as a desktop's with Xwayland has it, without Qt's
+// Wayland platform: X is chosen and named to Qt, which then neither tries
+// Wayland nor warns that it has no platform for it.
+TEST_F(CommandLinePrintService, InAWaylandSessionWithoutQtsWaylandPlatformItGoesToX) {
+    if (QtHasWayland()) {
+        GTEST_SKIP() << kQtHasWayland;
+    }
+    kit_test::Xvfb xvfb;
+    if (!xvfb.installed()) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    ASSERT_TRUE(xvfb.ok());
+    kit_test::FakeDisplayServer compositor(kit_test::FakeDisplayServer::Kind::Compositor,
+                                           dir.path().string());
+    ASSERT_TRUE(compositor.ok());
+    ExpectOnX(xvfb, {"WAYLAND_DISPLAY=" + compositor.name(), "XDG_SESSION_TYPE=wayland"});
+    const kit_test::FakeDisplayServer::Clients seen = compositor.Seen();
+    EXPECT_EQ(seen.connected, 2) << "asked by the print and by the windowed start";
+    EXPECT_EQ(seen.open, 0);
+}
+
+// A compositor that answers, without Qt's Wayland platform and with no X
+// server: the print goes offscreen and prints; the windows do not start,
+// and the line says why.
+TEST_F(CommandLinePrintService, ACompositorWithoutQtsWaylandPlatformIsNoDisplay) {
+    if (QtHasWayland()) {
+        GTEST_SKIP() << kQtHasWayland;
+    }
+    kit_test::FakeDisplayServer compositor(kit_test::FakeDisplayServer::Kind::Compositor,
+                                           dir.path().string());
+    const std::string unserved = kit_test::UnservedXDisplay();
+    ASSERT_TRUE(compositor.ok() && !unserved.empty());
+    const std::string wayland = "WAYLAND_DISPLAY=" + compositor.name();
+    const std::string noPlatform = "WAYLAND_DISPLAY " + compositor.name() +
+                                   " answers but Qt has no Wayland platform (package qt6-wayland)";
+    const struct Case {
+        std::vector<std::string> variables;
+        std::string line;
+    } cases[] = {
+        {{wayland}, "morvane: no display (" + noPlatform + ")\n"},
+        {{wayland, "XDG_SESSION_TYPE=wayland"}, "morvane: no display (" + noPlatform + ")\n"},
+        {{wayland, "DISPLAY=" + unserved},
+         "morvane: no display (DISPLAY " + unserved + " does not answer; " + noPlatform + ")\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variables.back());
+        const int asked = compositor.Seen().connected;
+        const std::vector<Job> before = Jobs();
+        ProgramRun run = Morvane({"/p", File()}, {}, nullptr, c.variables);
+        EXPECT_EQ(run.status, 0) << run.error;
+        EXPECT_EQ(run.error, "");
+        const std::optional<Job> job = FinishedNewJob(before);
+        ASSERT_TRUE(job.has_value());
+        EXPECT_EQ(job->state, IPP_JSTATE_COMPLETED);
+        EXPECT_NE(Spooled(*job).find("/Count 1\n"), std::string::npos) << "one page";
+
+        run = Morvane({}, {}, nullptr, c.variables);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.error, c.line);
+
+        const kit_test::FakeDisplayServer::Clients seen = compositor.Seen();
+        EXPECT_EQ(seen.connected - asked, 2) << "asked by each, and left at once";
+        EXPECT_EQ(seen.open, 0);
+    }
 }
 
 TEST_F(CommandLinePrintService, WhatTheReaderWouldSayInABoxIsOneLineAndTheEnd) {

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <chrono>
 #include <filesystem>
+#include <set>
 
 #include "editor/app/CommandLineJob.h"
 #include "editor/app/CommandLineMessages.h"
@@ -20,7 +21,9 @@
 #include "editor/view/TevixView.h"
 #include "platform/CodePage.h"
 #include "platform/PrintServiceBudget.h"
+#include "platform/fakes/FakeDisplayFacts.h"
 #include "platform/fakes/FakeMessageBox.h"
+#include "platform/fakes/FakePlatformPlugins.h"
 #include "platform/fakes/MemoryProfileFiles.h"
 #include "tests/support/DisplayServers.h"
 #include "tests/support/TempDir.h"
@@ -59,46 +62,245 @@ TEST(CommandLinePrint, FindsThePrintSwitches) {
 }
 
 TEST(CommandLinePrint, NeedsNoDisplayButTheWindowsDo) {
+    const std::string noWayland =
+        "WAYLAND_DISPLAY wayland-1 answers but Qt has no Wayland platform (package qt6-wayland)";
     struct Case {
         std::string display;
-        bool displayAnswers;
-        std::string wayland;
-        bool waylandAnswers, platformNamed;
+        bool xAnswers;
+        std::string wayland, session;  // WAYLAND_DISPLAY, XDG_SESSION_TYPE
+        bool compositorAnswers;
+        std::set<std::string> plugins;  // Qt's platforms installed
+        bool platformNamed;
         StartPlatform window, print;
-        std::string line;  // on standard error when the windows do not start
+        std::string chosen;  // the platform named to Qt, or the line on standard error
     } cases[] = {
-        {"", false, "", false, false, StartPlatform::NoDisplay, StartPlatform::Offscreen,
+        {"",
+         false,
+         "",
+         "",
+         false,
+         {"xcb"},
+         false,
+         StartPlatform::NoDisplay,
+         StartPlatform::Offscreen,
          "morvane: no display (DISPLAY and WAYLAND_DISPLAY are unset)\n"},
-        {":0", true, "", false, false, StartPlatform::AsGiven, StartPlatform::AsGiven, ""},
-        {"", false, "wayland-0", true, false, StartPlatform::AsGiven, StartPlatform::AsGiven, ""},
-        {":0", true, "wayland-0", true, false, StartPlatform::AsGiven, StartPlatform::AsGiven, ""},
+        {":0",
+         true,
+         "",
+         "",
+         false,
+         {"xcb"},
+         false,
+         StartPlatform::Chosen,
+         StartPlatform::Chosen,
+         "xcb"},
+        {"",
+         false,
+         "wayland-0",
+         "",
+         true,
+         {"xcb", "wayland"},
+         false,
+         StartPlatform::Chosen,
+         StartPlatform::Chosen,
+         "wayland"},
+        {":0",
+         true,
+         "wayland-0",
+         "",
+         true,
+         {"xcb", "wayland"},
+         false,
+         StartPlatform::Chosen,
+         StartPlatform::Chosen,
+         "wayland"},
         // One that answers is enough.
-        {":987", false, "wayland-0", true, false, StartPlatform::AsGiven, StartPlatform::AsGiven,
-         ""},
-        {":0", true, "wayland-9", false, false, StartPlatform::AsGiven, StartPlatform::AsGiven, ""},
+        {":987",
+         false,
+         "wayland-0",
+         "",
+         true,
+         {"xcb", "wayland"},
+         false,
+         StartPlatform::Chosen,
+         StartPlatform::Chosen,
+         "wayland"},
+        {":0",
+         true,
+         "wayland-9",
+         "",
+         false,
+         {"xcb", "wayland"},
+         false,
+         StartPlatform::Chosen,
+         StartPlatform::Chosen,
+         "xcb"},
         // A display named but not answering is no display, and the line says so.
-        {":987", false, "", false, false, StartPlatform::NoDisplay, StartPlatform::Offscreen,
+        {":987",
+         false,
+         "",
+         "",
+         false,
+         {"xcb"},
+         false,
+         StartPlatform::NoDisplay,
+         StartPlatform::Offscreen,
          "morvane: no display (DISPLAY :987 does not answer)\n"},
-        {"", false, "wayland-9", false, false, StartPlatform::NoDisplay, StartPlatform::Offscreen,
+        {"",
+         false,
+         "wayland-9",
+         "",
+         false,
+         {"xcb", "wayland"},
+         false,
+         StartPlatform::NoDisplay,
+         StartPlatform::Offscreen,
          "morvane: no display (WAYLAND_DISPLAY wayland-9 does not answer)\n"},
-        {":987", false, "wayland-9", false, false, StartPlatform::NoDisplay,
+        {":987",
+         false,
+         "wayland-9",
+         "",
+         false,
+         {"xcb", "wayland"},
+         false,
+         StartPlatform::NoDisplay,
          StartPlatform::Offscreen,
          "morvane: no display (DISPLAY :987 and WAYLAND_DISPLAY wayland-9 do not answer)\n"},
-        {"host:0\nx", false, "", false, false, StartPlatform::NoDisplay, StartPlatform::Offscreen,
+        {"host:0\nx",
+         false,
+         "",
+         "",
+         false,
+         {"xcb"},
+         false,
+         StartPlatform::NoDisplay,
+         StartPlatform::Offscreen,
          "morvane: no display (DISPLAY host:0?x does not answer)\n"},
+        // A display whose platform Qt lacks is no display either: a
+        // compositor answers, but Qt has no Wayland platform. X where it
+        // answers, as in a desktop's session with Xwayland ...
+        {":0",
+         true,
+         "wayland-1",
+         "wayland",
+         true,
+         {"xcb"},
+         false,
+         StartPlatform::Chosen,
+         StartPlatform::Chosen,
+         "xcb"},
+        // ... and else the line says why.
+        {"",
+         false,
+         "wayland-1",
+         "",
+         true,
+         {"xcb"},
+         false,
+         StartPlatform::NoDisplay,
+         StartPlatform::Offscreen,
+         "morvane: no display (" + noWayland + ")\n"},
+        {"",
+         false,
+         "wayland-1",
+         "wayland",
+         true,
+         {"xcb"},
+         false,
+         StartPlatform::NoDisplay,
+         StartPlatform::Offscreen,
+         "morvane: no display (" + noWayland + ")\n"},
+        {":987",
+         false,
+         "wayland-1",
+         "",
+         true,
+         {"xcb"},
+         false,
+         StartPlatform::NoDisplay,
+         StartPlatform::Offscreen,
+         "morvane: no display (DISPLAY :987 does not answer; " + noWayland + ")\n"},
+        {":0",
+         true,
+         "wayland-1",
+         "",
+         true,
+         {},
+         false,
+         StartPlatform::NoDisplay,
+         StartPlatform::Offscreen,
+         "morvane: no display (DISPLAY :0 answers but Qt has no X platform (package "
+         "libqt6gui6); " +
+             noWayland + ")\n"},
+        {":0",
+         true,
+         "",
+         "",
+         false,
+         {"wayland"},
+         false,
+         StartPlatform::NoDisplay,
+         StartPlatform::Offscreen,
+         "morvane: no display (DISPLAY :0 answers but Qt has no X platform (package "
+         "libqt6gui6))\n"},
+        // A Wayland session without WAYLAND_DISPLAY: Qt's platform would
+        // look for the compositor at its default name.
+        {"",
+         false,
+         "",
+         "wayland",
+         true,
+         {"xcb"},
+         false,
+         StartPlatform::NoDisplay,
+         StartPlatform::Offscreen,
+         "morvane: no display (the session's compositor answers but Qt has no Wayland platform "
+         "(package qt6-wayland))\n"},
+        {"",
+         false,
+         "",
+         "wayland",
+         false,
+         {"xcb", "wayland"},
+         false,
+         StartPlatform::NoDisplay,
+         StartPlatform::Offscreen,
+         "morvane: no display (DISPLAY and WAYLAND_DISPLAY are unset)\n"},
         // A platform the user named is the user's, display or not.
-        {"", false, "", false, true, StartPlatform::AsGiven, StartPlatform::AsGiven, ""},
-        {":987", false, "", false, true, StartPlatform::AsGiven, StartPlatform::AsGiven, ""},
+        {"", false, "", "", false, {}, true, StartPlatform::AsGiven, StartPlatform::AsGiven, ""},
+        {":987",
+         false,
+         "",
+         "",
+         false,
+         {},
+         true,
+         StartPlatform::AsGiven,
+         StartPlatform::AsGiven,
+         ""},
     };
     for (const Case& c : cases) {
-        const DisplayEnvironment env{c.display,        c.wayland,       c.displayAnswers,
-                                     c.waylandAnswers, c.platformNamed, {}};
-        SCOPED_TRACE(c.display + (c.displayAnswers ? "+ " : "- ") + c.wayland +
-                     (c.waylandAnswers ? "+ " : "- ") + std::to_string(c.platformNamed));
+        DisplayEnvironment env;
+        env.display = c.display;
+        env.wayland = c.wayland;
+        env.platformNamed = c.platformNamed;
+        if (!c.platformNamed) {
+            platform::fakes::FakeDisplayFacts facts;
+            facts.xServerAnswers = c.xAnswers;
+            facts.compositorAnswers = c.compositorAnswers;
+            facts.plugins = c.plugins;
+            static_cast<platform::PlatformChoice&>(env.reachable) = platform::ChoosePlatform(
+                platform::PlatformCandidates({"", c.wayland, c.session}), facts);
+        }
+        SCOPED_TRACE(c.display + (c.xAnswers ? "+ " : "- ") + c.wayland +
+                     (c.compositorAnswers ? "+ " : "- ") + c.session + " " +
+                     std::to_string(c.plugins.size()) + " " + std::to_string(c.platformNamed));
         EXPECT_EQ(ChooseStartPlatform(env, false), c.window);
         EXPECT_EQ(ChooseStartPlatform(env, true), c.print);
-        if (c.window == StartPlatform::NoDisplay) {
-            EXPECT_EQ(NoDisplayLine(env), c.line);
+        if (c.window == StartPlatform::Chosen) {
+            EXPECT_EQ(env.reachable.platform, c.chosen);
+        } else if (c.window == StartPlatform::NoDisplay) {
+            EXPECT_EQ(NoDisplayLine(env), c.chosen);
         }
     }
 }
@@ -119,9 +321,10 @@ TEST(CommandLinePrint, APlatformIsNamedByQtsVariableOrSwitch) {
         {"", {"/p", "a.dat", "--display", ":0"}, true},
         {"", {"/p", "a.dat", "-display"}, false},
     };
+    const platform::fakes::FakePlatformPlugins plugins({"xcb"});
     for (const Case& c : cases) {
         kit_test::ScopedEnv variable("QT_QPA_PLATFORM", c.variable);
-        EXPECT_EQ(CurrentDisplayEnvironment(c.args).platformNamed, c.named)
+        EXPECT_EQ(CurrentDisplayEnvironment(c.args, plugins).platformNamed, c.named)
             << c.variable << " " << c.args.size();
     }
 }
@@ -134,46 +337,56 @@ TEST(CommandLinePrint, AsksTheNamedDisplaysOnlyWhileTheChoiceDependsOnThem) {
     const std::string unserved = kit_test::UnservedXDisplay();
     ASSERT_TRUE(x.ok() && compositor.ok() && !unserved.empty());
     const std::string nobody = dir.File("nobody");
+    const std::set<std::string> both{"xcb", "wayland"};
+    const std::set<std::string> noWayland{"xcb"};
     struct Case {
         std::string display, wayland, platform;  // the variables; empty: unset
         std::vector<std::string> args;
-        bool displayAnswers, waylandAnswers;
+        std::set<std::string> plugins;  // Qt's platforms installed
+        std::string chosen;
         int xAsked, compositorAsked;
     } cases[] = {
-        {x.name(), "", "", {}, true, false, 1, 0},
-        {unserved, "", "", {}, false, false, 0, 0},
-        {unserved, compositor.name(), "", {}, false, true, 0, 1},
-        {"", nobody, "", {}, false, false, 0, 0},
-        {unserved, nobody, "", {"/p", "a.dat"}, false, false, 0, 0},
-        // The compositor answers: the X server need not.
-        {x.name(), compositor.name(), "", {}, false, true, 0, 1},
-        {x.name(), nobody, "", {}, true, false, 1, 0},
+        {x.name(), "", "", {}, both, "xcb", 1, 0},
+        {unserved, "", "", {}, both, "", 0, 0},
+        {unserved, compositor.name(), "", {}, both, "wayland", 0, 1},
+        {"", nobody, "", {}, both, "", 0, 0},
+        {unserved, nobody, "", {"/p", "a.dat"}, both, "", 0, 0},
+        // The compositor answers and Qt has its platform: the X server need not.
+        {x.name(), compositor.name(), "", {}, both, "wayland", 0, 1},
+        {x.name(), nobody, "", {}, both, "xcb", 1, 0},
+        // Without Qt's Wayland platform, the X server is asked after all.
+        {x.name(), compositor.name(), "", {}, noWayland, "xcb", 1, 1},
+        {unserved, compositor.name(), "", {}, noWayland, "", 0, 1},
+        // An X server without Qt's X platform is left at once.
+        {x.name(), "", "", {}, {}, "", 1, 0},
         // Nothing is asked of a display when the user named where Qt goes.
-        {x.name(), compositor.name(), "xcb", {}, false, false, 0, 0},
-        {x.name(), compositor.name(), "", {"-platform", "xcb"}, false, false, 0, 0},
-        {x.name(), compositor.name(), "", {"-display", x.name()}, false, false, 0, 0},
+        {x.name(), compositor.name(), "xcb", {}, both, "", 0, 0},
+        {x.name(), compositor.name(), "", {"-platform", "xcb"}, both, "", 0, 0},
+        {x.name(), compositor.name(), "", {"-display", x.name()}, both, "", 0, 0},
     };
+    kit_test::ScopedEnv session("XDG_SESSION_TYPE", nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.display + " " + c.wayland + " " + c.platform + " " +
-                     std::to_string(c.args.size()));
+                     std::to_string(c.args.size()) + " " + std::to_string(c.plugins.size()));
         kit_test::ScopedEnv display("DISPLAY", c.display);
         kit_test::ScopedEnv wayland("WAYLAND_DISPLAY", c.wayland);
         kit_test::ScopedEnv platform("QT_QPA_PLATFORM", c.platform);
+        const platform::fakes::FakePlatformPlugins plugins(c.plugins);
         const int xBefore = x.Seen().connected;
         const int compositorBefore = compositor.Seen().connected;
-        const DisplayEnvironment env = CurrentDisplayEnvironment(c.args);
+        const DisplayEnvironment env = CurrentDisplayEnvironment(c.args, plugins);
         EXPECT_EQ(env.display, c.display);
         EXPECT_EQ(env.wayland, c.wayland);
-        EXPECT_EQ(env.displayAnswers, c.displayAnswers);
-        EXPECT_EQ(env.waylandAnswers, c.waylandAnswers);
+        EXPECT_EQ(env.reachable.platform, c.chosen);
         const kit_test::FakeDisplayServer::Clients xSeen = x.Seen();
         const kit_test::FakeDisplayServer::Clients compositorSeen = compositor.Seen();
         EXPECT_EQ(xSeen.connected - xBefore, c.xAsked);
         EXPECT_EQ(compositorSeen.connected - compositorBefore, c.compositorAsked);
-        // An X server that answers keeps the question's connection until the
+        // An X server chosen keeps the question's connection until the
         // program lets it go; every other one is left at once.
-        EXPECT_EQ(env.xServer.IsOpen(), c.displayAnswers);
-        EXPECT_EQ(xSeen.open, c.displayAnswers ? 1 : 0);
+        const bool held = c.chosen == "xcb";
+        EXPECT_EQ(env.reachable.xServer.IsOpen(), held);
+        EXPECT_EQ(xSeen.open, held ? 1 : 0);
         EXPECT_EQ(compositorSeen.open, 0);
     }
 }

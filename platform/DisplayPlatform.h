@@ -1,0 +1,106 @@
+// Which of Qt's platforms a program's windows can go to, decided before Qt
+// is asked for one. Qt ends the whole process when none of the platforms
+// it tries can be started, and writes a warning on standard error for each
+// one it tries whose plug-in is not installed; so a platform counts only
+// when Qt can use it now: its display server answers and Qt's plug-in for
+// it is installed. The program then names that platform to Qt, which
+// tries no other.
+//
+// One set of rules for every program of the kit, the editor and the
+// plug-in's own application alike. The rules decide from facts asked as the
+// choice goes (DisplayFacts), so that a test can give them without any
+// server; ReachablePlatform asks this machine.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/DisplayServers.h"
+
+namespace platform {
+
+// What Qt chooses its platform from. An empty variable counts as unset, as
+// it does for Qt.
+struct DisplayVariables {
+    std::string platform;     // QT_QPA_PLATFORM: Qt's list of platforms, ';' between them
+    std::string wayland;      // WAYLAND_DISPLAY
+    std::string sessionType;  // XDG_SESSION_TYPE
+};
+
+// The process's own.
+DisplayVariables CurrentDisplayVariables();
+
+// The platforms Qt would try, in its order: those QT_QPA_PLATFORM names
+// (with their options, "xcb:nograb"), else Wayland first in a Wayland
+// session (WAYLAND_DISPLAY set, or XDG_SESSION_TYPE "wayland"), then X,
+// which is also Qt's default.
+std::vector<std::string> PlatformCandidates(const DisplayVariables& vars);
+
+// A platform's name without its options ("xcb:nograb" gives "xcb"), in
+// lower case, as Qt compares them.
+std::string PlatformName(std::string_view candidate);
+
+// The facts a choice rests on. Each is asked only when the choice needs
+// it, in Qt's order: a display server is asked only for a candidate not
+// yet passed over, and a plug-in only for a platform whose server answers.
+class DisplayFacts {
+public:
+    virtual ~DisplayFacts() = default;
+    // Whether the X server DISPLAY names takes a connection.
+    virtual bool XServerAnswers() = 0;
+    // Whether the compositor WAYLAND_DISPLAY names (else "wayland-0")
+    // takes one.
+    virtual bool CompositorAnswers() = 0;
+    // Whether Qt's platform plug-in for `name` ("xcb", "wayland") is
+    // installed where Qt looks for them.
+    virtual bool PluginInstalled(const std::string& name) = 0;
+};
+
+// A candidate as the choice found it.
+struct PlatformTrial {
+    std::string platform;    // as Qt names it, options included
+    bool reachable = false;  // its server answers, or it needs none
+    bool installed = false;  // Qt's plug-in for it is installed (asked only when reachable)
+};
+
+struct PlatformChoice {
+    // The first candidate that is reachable and installed, as Qt names
+    // it; empty for none.
+    std::string platform;
+    // The candidates asked, in order, up to the one chosen.
+    std::vector<PlatformTrial> tried;
+};
+
+// The choice among `candidates`. "offscreen" and "minimal" need no
+// display; "xcb" needs the X server, "wayland..." ("wayland-egl", ...) the
+// compositor. Every other platform counts as unreachable: it cannot be
+// checked short of starting it.
+PlatformChoice ChoosePlatform(const std::vector<std::string>& candidates, DisplayFacts& facts);
+
+// Qt's platform plug-ins, as installed on this machine.
+class PlatformPlugins {
+public:
+    virtual ~PlatformPlugins() = default;
+    // Whether the plug-in for platform `name` is installed, in any case.
+    virtual bool Installed(const std::string& name) const = 0;
+};
+
+struct ReachableDisplay : PlatformChoice {
+    // When X is chosen, the question's connection to its server, held open:
+    // the program closes it once its application object has connected, so
+    // that the server never goes without a client in between
+    // (XServerConnection).
+    XServerConnection xServer;
+};
+
+// The choice among `candidates` on this machine: its display servers are
+// asked through their client libraries (DisplayServers.h), its plug-ins
+// through `plugins`. The question's connection to an X server that is not
+// chosen is closed once the choice is made. An X server named by a remote
+// address that does not answer holds the call for as long as the
+// connection attempt lasts.
+ReachableDisplay ReachablePlatform(const std::vector<std::string>& candidates,
+                                   const PlatformPlugins& plugins);
+
+}  // namespace platform
