@@ -475,7 +475,11 @@ private:
                 }
                 return false;
             case Fault::EndlessAfter:
-                if (Send(fd, whole)) {
+                // The first of the bytes after the answer goes with it: sent
+                // apart, they could come after the client has taken the
+                // connection for its next request, and then they would be
+                // that request's answer, which is another case.
+                if (Send(fd, whole + "HTTP/1.1 200 OK\r\n")) {
                     SendForever(fd, "HTTP/1.1 200 OK\r\n");
                 }
                 return false;
