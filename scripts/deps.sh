@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the kit needs, and only those still missing.
-# Sourced by run.sh and test.sh; runs as root or through sudo.
+# Sourced by run.sh and test.sh. Only an installation needs root (or sudo):
+# with nothing missing it asks for neither, so an ordinary user runs both.
 set -euo pipefail
 
 KIT_PACKAGES=(

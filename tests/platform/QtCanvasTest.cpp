@@ -1,6 +1,7 @@
 #include "platform/qt/QtCanvas.h"
 #include "tests/support/QtApp.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
@@ -9,6 +10,7 @@
 #include <iterator>
 
 #include "platform/CodePage.h"
+#include "tests/support/FontFamilies.h"
 
 namespace {
 
@@ -39,7 +41,9 @@ QRect Inked(const QImage& image) {
 }
 
 TEST(QtCanvas, TheMissingMinchoFaceIsDrawnWithIpaMincho) {
-    EXPECT_EQ(QFontInfo(qt::MakeQFont(kViewFont)).family(), "IPAMincho");
+    // By whichever of its names the locale gives ("IPA明朝" in a Japanese one).
+    EXPECT_THAT(kit_test::FamilyNamesOf("IPAMincho"),
+                ::testing::Contains(QFontInfo(qt::MakeQFont(kViewFont)).family().toStdString()));
     EXPECT_EQ(QFontInfo(qt::MakeQFont(kViewFont)).pixelSize(), 15);
 }
 

@@ -161,19 +161,26 @@ TEST_F(InfoFileTest, AFailedWriteLeavesNoNewFileAndKeepsAnOldOne) {
     EXPECT_EQ(kit_test::ReadFile(path), "old text");
 
     // A file that can only be appended to (written, not read) takes the
-    // text after its own, or nothing when that fails.
+    // text after its own, or nothing when that fails. Its owner reads it
+    // back after a spell of being readable, whoever runs the tests.
     ::chmod(m_dir.path().c_str(), 0777);
     ::chmod(path.c_str(), 0222);
+    auto readBack = [&] {
+        ::chmod(path.c_str(), 0644);
+        std::string text = kit_test::ReadFile(path);
+        ::chmod(path.c_str(), 0222);
+        return text;
+    };
     EXPECT_TRUE(kit_test::AsOrdinaryUser([&] {
         writeOnFullDisk();
         return true;
     }));
-    EXPECT_EQ(kit_test::ReadFile(path), "old text");
+    EXPECT_EQ(readBack(), "old text");
     EXPECT_TRUE(kit_test::AsOrdinaryUser([&] {
         WriteInfoFile("-1");
         return true;
     }));
-    EXPECT_EQ(kit_test::ReadFile(path), "old text" + BuildInfoText(GoldenBlockP(), 1));
+    EXPECT_EQ(readBack(), "old text" + BuildInfoText(GoldenBlockP(), 1));
 }
 
 TEST(InfoText, ValuesByTable) {

@@ -5,6 +5,7 @@
 // actions come back as notifications; F1 asks for the control's help.
 #include "plugin/ui/PageWidget.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -32,6 +33,7 @@
 #include "platform/fakes/FakeHelpViewer.h"
 #include "plugin/pages/FieldOperations.h"
 #include "plugin/ui/ControlWidgets.h"
+#include "tests/support/FontFamilies.h"
 #include "tests/support/QtApp.h"
 
 namespace {
@@ -103,9 +105,11 @@ protected:
 };
 
 TEST_F(PageWidgetTest, PlacesControlsByTheTemplateFontsDialogUnits) {
-    // "ＭＳ ゴシック" 9 comes out as IPA Gothic: 6 pixels across and 13 down
-    // per character, so a dialog unit is 1.5 by 1.625 pixels.
-    EXPECT_EQ(QFontInfo(page.font()).family(), "IPAGothic");
+    // "ＭＳ ゴシック" 9 comes out as IPA Gothic (by whichever of its names the
+    // locale gives): 6 pixels across and 13 down per character, so a dialog
+    // unit is 1.5 by 1.625 pixels.
+    EXPECT_THAT(kit_test::FamilyNamesOf("IPAGothic"),
+                ::testing::Contains(QFontInfo(page.font()).family().toStdString()));
     EXPECT_EQ(page.Units().BaseWidth(), 6);
     EXPECT_EQ(page.Units().BaseHeight(), 13);
     EXPECT_EQ(page.size(), QSize(420, 195));
