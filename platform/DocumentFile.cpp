@@ -253,6 +253,19 @@ private:
     std::vector<unsigned char> m_new;
 };
 
+// The bytes of the open file `fd` (named `path` in errors) from its offset
+// to its end, read through a duplicate of it, which moves that offset too.
+// Throws FileException.
+std::vector<unsigned char> ReadToEnd(int fd, const std::string& path) {
+    PosixReader reader(::dup(fd), path);
+    std::vector<unsigned char> bytes;
+    unsigned char block[65536];
+    while (std::size_t n = reader.Read(block, sizeof block)) {
+        bytes.insert(bytes.end(), block, block + n);
+    }
+    return bytes;
+}
+
 // The existing `target` opened for writing where it stands, with a copy of
 // its bytes; nullptr, with errno set, when it cannot be written or its bytes
 // cannot be kept.
@@ -267,11 +280,7 @@ std::unique_ptr<FileWriter> OpenInPlace(const std::string& target) {
     int cause = kept ? 0 : EINVAL;
     if (kept) {
         try {
-            PosixReader reader(::dup(fd), target);
-            unsigned char block[65536];
-            while (std::size_t n = reader.Read(block, sizeof block)) {
-                old.insert(old.end(), block, block + n);
-            }
+            old = ReadToEnd(fd, target);
         } catch (const FileException& e) {
             kept = false;
             cause = e.Cause();
@@ -366,11 +375,8 @@ private:
         if (::lseek(m_fd, 0, SEEK_SET) != 0) {
             throw FileException(ErrorText("read", m_temp, errno), errno);
         }
-        PosixReader written(::dup(m_fd), m_temp);
-        unsigned char block[65536];
-        while (std::size_t n = written.Read(block, sizeof block)) {
-            inPlace->Write(block, n);
-        }
+        const std::vector<unsigned char> written = ReadToEnd(m_fd, m_temp);
+        inPlace->Write(written.data(), written.size());
         inPlace->Commit();
     }
 
