@@ -2,14 +2,16 @@
 
 #include "platform/FacilitySlot.h"
 #include "platform/FileAttributes.h"
+#include "platform/SymbolicLinks.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -53,6 +55,44 @@ private:
     std::string m_path;
 };
 
+// A write past the user's file-size limit (ulimit -f) fails with EFBIG, and
+// the system raises SIGXFSZ with it, which by default ends the process: in
+// the middle of a save, with the file half written and nothing put back.
+// While a save writes, the signal is held back from the writing thread, and
+// one its writes raised is taken off again, so that such a write fails as
+// any other does. A signal that was already waiting is left to its owner.
+class FileSizeSignalHeld {
+public:
+    FileSizeSignalHeld() {
+        sigemptyset(&m_signal);
+        sigaddset(&m_signal, SIGXFSZ);
+        ::pthread_sigmask(SIG_BLOCK, &m_signal, &m_old);
+        m_wasWaiting = Waiting();
+    }
+    ~FileSizeSignalHeld() {
+        const int saved = errno;
+        if (!m_wasWaiting && Waiting()) {
+            const timespec now{0, 0};
+            while (::sigtimedwait(&m_signal, nullptr, &now) < 0 && errno == EINTR) {
+            }
+        }
+        ::pthread_sigmask(SIG_SETMASK, &m_old, nullptr);
+        errno = saved;
+    }
+    FileSizeSignalHeld(const FileSizeSignalHeld&) = delete;
+    FileSizeSignalHeld& operator=(const FileSizeSignalHeld&) = delete;
+
+private:
+    static bool Waiting() {
+        sigset_t pending;
+        return ::sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ) == 1;
+    }
+
+    sigset_t m_signal{};
+    sigset_t m_old{};
+    bool m_wasWaiting = false;
+};
+
 std::string FolderOf(const std::string& path) {
     std::string::size_type slash = path.rfind('/');
     if (slash == std::string::npos) {
@@ -76,33 +116,6 @@ bool WriteAt(int fd, const unsigned char* data, std::size_t size, off_t offset) 
         offset += n;
     }
     return true;
-}
-
-// Follows symbolic links from `path` to the file they name, which need not
-// exist yet: a save through a link writes its target and leaves the link.
-// Nothing when the links loop or the path cannot be looked at.
-std::optional<std::string> FollowLinks(std::string path) {
-    constexpr int kMaxLinks = 40;  // as many as the system itself follows
-    for (int links = 0; links <= kMaxLinks; ++links) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0) {
-            if (errno == ENOENT) {
-                return path;
-            }
-            return std::nullopt;
-        }
-        if (!S_ISLNK(st.st_mode)) {
-            return path;
-        }
-        char to[PATH_MAX];
-        ssize_t n = ::readlink(path.c_str(), to, sizeof to);
-        if (n <= 0 || static_cast<std::size_t>(n) >= sizeof to) {
-            return std::nullopt;
-        }
-        std::string next(to, static_cast<std::size_t>(n));
-        path = next.front() == '/' ? next : FolderOf(path) + "/" + next;
-    }
-    return std::nullopt;
 }
 
 // What a new file must carry to stand for an existing one: its owner, group
@@ -208,6 +221,7 @@ public:
     }
 
     void Commit() override {
+        FileSizeSignalHeld held;
         const char* step = "write";
         bool done = WriteAt(m_fd, m_new.data(), m_new.size(), 0);
         if (done) {
@@ -294,6 +308,39 @@ std::unique_ptr<FileWriter> OpenInPlace(const std::string& target) {
     return std::make_unique<InPlaceWriter>(fd, target, std::move(old));
 }
 
+// Makes "<folder>/.<name>.XXXXXX" beside `target` anew, as mkstemp does, but
+// with `mode` as the mode asked for, which the system then limits as it
+// limits any new file's. Gives the open file and its name in `made`, or -1
+// with errno set.
+int MakeTemporary(const std::string& target, mode_t mode, std::string& made) {
+    static constexpr char kLetters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    constexpr int kAttempts = 100;
+    std::string::size_type slash = target.rfind('/');
+    const std::string stem =
+        FolderOf(target) + "/." + target.substr(slash == std::string::npos ? 0 : slash + 1) + ".";
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        unsigned char random[6];
+        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return -1;
+        }
+        made = stem;
+        for (unsigned char r : random) {
+            made.push_back(kLetters[r % (sizeof kLetters - 1)]);
+        }
+        const int fd =
+            ::open(made.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 // The safe save: writes into "<folder>/.<name>.XXXXXX", which carries what
 // the target carries, and renames it over the target on commit. The rename
 // is atomic within one file system, so readers see either the old file or
@@ -315,6 +362,7 @@ public:
     PosixWriter& operator=(const PosixWriter&) = delete;
 
     void Write(const void* data, std::size_t size) override {
+        FileSizeSignalHeld held;
         const auto* in = static_cast<const unsigned char*>(data);
         while (size > 0) {
             ssize_t n = ::write(m_fd, in, size);
@@ -335,6 +383,7 @@ public:
         // any capabilities away from the temporary. Where the temporary can
         // no longer stand for it, it is written where it stands instead. A
         // target removed meanwhile is made anew, as it was.
+        FileSizeSignalHeld held;
         struct stat st {};
         if (m_existing && (::lstat(m_target.c_str(), &st) == 0 || errno != ENOENT)) {
             std::optional<Carried> carried = ReadCarried(m_target);
@@ -409,7 +458,7 @@ public:
         if (path.empty()) {
             return nullptr;
         }
-        std::optional<std::string> target = FollowLinks(path);
+        std::optional<std::string> target = FollowLinksAsTheSystemWould(path);
         if (!target) {
             return nullptr;
         }
@@ -443,30 +492,22 @@ private:
     // or the temporary cannot be made to match.
     static std::unique_ptr<FileWriter> CreateReplacement(const std::string& target,
                                                          const Carried* carried) {
-        std::string::size_type slash = target.rfind('/');
-        std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1);
-        std::string pattern = FolderOf(target) + "/." + name + ".XXXXXX";
-        std::vector<char> temp(pattern.begin(), pattern.end());
-        temp.push_back('\0');
-        int fd = ::mkstemp(temp.data());
+        // A new file is made as any program makes one, with read and write
+        // for all, so that the system gives it what the folder gives new
+        // files: the folder's default access control list where it has
+        // one, else what the umask leaves. A replacement starts as the
+        // owner's alone and is given what the old file carries.
+        std::string temp;
+        const int fd = MakeTemporary(target, carried ? S_IRUSR | S_IWUSR : 0666, temp);
         if (fd < 0) {
             return nullptr;
         }
-        bool matches = false;
-        if (carried) {
-            matches = GiveCarried(fd, *carried);
-        } else {
-            mode_t mask = ::umask(0);
-            ::umask(mask);
-            matches = ::fchmod(fd, 0666 & ~mask) == 0;
-        }
-        if (!matches) {
+        if (carried && !GiveCarried(fd, *carried)) {
             ::close(fd);
-            ::unlink(temp.data());
+            ::unlink(temp.c_str());
             return nullptr;
         }
-        return std::make_unique<PosixWriter>(fd, std::string(temp.data()), target,
-                                             carried != nullptr);
+        return std::make_unique<PosixWriter>(fd, temp, target, carried != nullptr);
     }
 };
 

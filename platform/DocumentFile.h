@@ -11,8 +11,11 @@
 // disk and renamed over it; otherwise (another name, an owner, group or
 // attribute the user cannot give, attributes that cannot be read) the file is
 // written where it stands, and its old bytes, kept aside, are put back when
-// that write fails. Symbolic links are followed to the file they name, which
-// is created when missing.
+// that write fails; a write past the user's file-size limit fails as any
+// other does. A new file gets what the system gives any new file in its
+// folder. Symbolic links are followed to the file they name, which is
+// created when missing, but only where the system would follow them for
+// this user (SymbolicLinks.h).
 #pragma once
 
 #include <cstddef>

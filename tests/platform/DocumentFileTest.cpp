@@ -1,14 +1,21 @@
 #include "platform/DocumentFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <initializer_list>
+#include <iostream>
+#include <optional>
 
+#include "platform/SymbolicLinks.h"
 #include "platform/fakes/FakeDocumentFiles.h"
 #include "platform/fakes/FakeFileAttributes.h"
 #include "tests/support/FileConditions.h"
@@ -231,6 +238,82 @@ TEST(PosixFiles, SaveFollowsLinksAndRefusesALoop) {
     EXPECT_EQ(dir.Entries().size(), entries);
 }
 
+// In a sticky folder that everyone may write, a link another user planted
+// there is followed only where the system would follow it for the saver;
+// else the save writes nothing anywhere. The saver's own links stay
+// followed, and so does any link while the system does not protect them.
+// Only root can give a link to another user.
+TEST(PosixFiles, SaveFollowsAnotherUsersLinkOnlyWhereTheSystemWould) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can make a link owned by another user";
+    }
+    constexpr uid_t kSaver = 65534;  // the user AsOrdinaryUser runs as
+    constexpr uid_t kPlanter = 4242;
+    TempDir dir;
+    ::chmod(dir.path().c_str(), 0755);
+    const std::string shared = dir.File("shared");
+    ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), S_ISVTX | 0777), 0);
+    const std::string home = dir.File("home");
+    ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(home.c_str(), kSaver, kSaver), 0);
+    const std::string secret = home + "/private.pat";
+    const std::string link = shared + "/shared.pat";
+
+    struct Case {
+        const char* name;
+        uid_t linkOwner;
+        std::optional<bool> protect;  // nothing: as this machine is set
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another's link, links protected", kPlanter, true, false},
+        {"another's link, links not protected", kPlanter, false, true},
+        {"the saver's own link, links protected", kSaver, true, true},
+        {"another's link, as this machine is set", kPlanter, std::nullopt,
+         !platform::LinksProtected()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(secret, {9, 9, 9});
+        ASSERT_EQ(::chown(secret.c_str(), kSaver, kSaver), 0);
+        ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+        ::unlink(link.c_str());
+        ASSERT_EQ(::symlink(secret.c_str(), link.c_str()), 0);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+
+        const std::optional<bool> machine = platform::OverrideLinksProtected(c.protect);
+        const bool saved = AsOrdinaryUser([&] {
+            auto writer = PosixFiles().Create(link);
+            if (!writer) {
+                return false;
+            }
+            writer->Write("\x01\x02", 2);
+            writer->Commit();
+            return true;
+        });
+        platform::OverrideLinksProtected(machine);
+
+        EXPECT_EQ(saved, c.followed);
+        EXPECT_EQ(ReadBytes(secret), c.followed ? Bytes({1, 2}) : Bytes({9, 9, 9}));
+        EXPECT_TRUE(S_ISLNK(StatOf(link).st_mode));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared),
+                                std::filesystem::directory_iterator()),
+                  1);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home),
+                                std::filesystem::directory_iterator()),
+                  1);
+        if (!c.protect) {
+            // The system's own decision for the same user agrees.
+            EXPECT_EQ(AsOrdinaryUser([&] {
+                          const int fd = ::open(link.c_str(), O_RDONLY | O_CLOEXEC);
+                          return fd >= 0 && ::close(fd) == 0;
+                      }),
+                      c.followed);
+        }
+    }
+}
+
 // An access control list as the system keeps it in the attribute
 // `system.posix_acl_access` (or `_default` on a folder): a version, then per
 // entry a tag, its permissions and a user or group id, little-endian.
@@ -239,7 +322,8 @@ struct AclEntry {
     std::uint16_t perm;
     std::uint32_t id = 0xFFFFFFFF;  // none: the entry of the owner, group, mask or others
 };
-constexpr std::uint16_t kOwner = 0x01, kUser = 0x02, kGroup = 0x04, kMask = 0x10, kOther = 0x20;
+constexpr std::uint16_t kOwner = 0x01, kUser = 0x02, kGroup = 0x04, kNamedGroup = 0x08,
+                        kMask = 0x10, kOther = 0x20;
 constexpr const char* kAccessAcl = "system.posix_acl_access";
 constexpr const char* kDefaultAcl = "system.posix_acl_default";
 constexpr std::uint32_t kSomeUser = 4242;  // need not exist
@@ -347,6 +431,97 @@ TEST(PosixFiles, SaveGivesAFileNoAccessControlListFromItsFolder) {
     // A new file there takes the folder's list, as any program's would.
     Save(folder + "/new.dat", {1});
     EXPECT_NE(AttributeOf(folder + "/new.dat", kAccessAcl), "(none)");
+}
+
+// A new file gets what any program's new file gets in its folder: the
+// folder's default access control list where it has one, with the mask a
+// mode of rw for all leaves it, else what the umask leaves.
+TEST(PosixFiles, ANewFileGetsWhatItsFolderGivesAnyNewFile) {
+    TempDir dir;
+    const mode_t umaskBefore = ::umask(022);
+    for (const bool withDefault : {false, true}) {
+        SCOPED_TRACE(withDefault ? "folder with a default list" : "plain folder");
+        const std::string folder = dir.File(withDefault ? "office" : "plain");
+        ASSERT_EQ(::mkdir(folder.c_str(), 0770), 0);
+        // user::rwx group::r-x group:4343:rw- mask::rwx other::---
+        if (withDefault &&
+            !SetAttribute(
+                folder, kDefaultAcl,
+                Acl({{kOwner, 7}, {kGroup, 5}, {kNamedGroup, 6, 4343}, {kMask, 7}, {kOther, 0}}))) {
+            std::cout << "skipped: the file system of " << folder
+                      << " takes no access control lists\n";
+            continue;
+        }
+        Save(folder + "/saved.dat", {1});
+        const std::string plain = folder + "/plain.dat";
+        const int fd = ::open(plain.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        EXPECT_EQ(StatOf(folder + "/saved.dat").st_mode, StatOf(plain).st_mode);
+        EXPECT_EQ(AttributeOf(folder + "/saved.dat", kAccessAcl), AttributeOf(plain, kAccessAcl));
+        if (withDefault) {
+            EXPECT_EQ(StatOf(plain).st_mode & 07777, 0660u) << "the mask gives the group rw";
+        }
+    }
+    ::umask(umaskBefore);
+}
+
+// A write past the user's file-size limit fails as any other does: the
+// save reports it, the old bytes stay, written in place too, and no
+// temporary is left. By default the system's signal for such a write ends
+// the process, so each save runs in a child that keeps that default.
+TEST(PosixFiles, SavePastTheFileSizeLimitFailsAndKeepsTheOldFile) {
+    constexpr rlim_t kLimit = 2048;
+    struct Case {
+        const char* name;
+        std::size_t oldSize;
+        bool otherName;  // written in place
+    };
+    const Case cases[] = {
+        {"replaced", 3000, false},
+        {"in place, old file past the limit", 3000, true},
+        {"in place, old file within it", 1000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.File("doc.dat");
+        const Bytes old(c.oldSize, 7);
+        WriteBytes(path, old);
+        if (c.otherName) {
+            ASSERT_EQ(::link(path.c_str(), dir.File("other-name.dat").c_str()), 0);
+        }
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = kLimit;
+            ::signal(SIGXFSZ, SIG_DFL);
+            int status = 1;
+            if (::setrlimit(RLIMIT_FSIZE, &limit) == 0) {
+                try {
+                    auto writer = PosixFiles().Create(path);
+                    if (!writer) {
+                        ::_exit(4);
+                    }
+                    const Bytes longer(3000, 1);
+                    writer->Write(longer.data(), longer.size());
+                    writer->Commit();
+                    status = 2;
+                } catch (const FileException& e) {
+                    status = e.Cause() == EFBIG ? 0 : 3;
+                }
+            }
+            ::_exit(status);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0)
+            << "1: no limit, 2: saved, 3: another failure, 4: no writer";
+        EXPECT_EQ(ReadBytes(path), old);
+        EXPECT_EQ(dir.Entries().size(), c.otherName ? 2u : 1u);
+    }
 }
 
 // Where what the file carries cannot be read, or cannot all be given to
