@@ -113,7 +113,8 @@ ClipboardRead QtClipboard::GetPicture(MonoImage& out) {
         }
     } else {
         // Local, except on Wayland, where Qt reads the holder's data with a
-        // time limit of its own.
+        // time limit of its own: a second without data for each picture
+        // type offered.
         picture = QGuiApplication::clipboard()->image();
     }
     if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0) {
