@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,15 +72,19 @@ int main(int argc, char* argv[]) {
     const std::vector<std::string> args(qtArgs.data() + 1, qtArgs.data() + qtArgc);
     // A print from the command line shows no window, and no box either: what
     // a box would say becomes a line on standard error and ends the program.
+    // Nor has it a use for the clipboard, which it leaves alone (on X the
+    // clipboard would ask the program that holds it, over a connection of
+    // its own).
     platform::QtMessageBox box;
     editor::CommandLineMessages printMessages;
+    std::optional<platform::QtClipboard> clipboard;
     if (editor::FindPrintRequest(args)) {
         platform::SetMessages(&printMessages);
     } else {
         platform::SetMessages(&box);
+        clipboard.emplace(DisplaySwitch(given));
+        platform::SetClipboard(&*clipboard);
     }
-    platform::QtClipboard clipboard(DisplaySwitch(given));
-    platform::SetClipboard(&clipboard);
     platform::QtFileChooser files;
     platform::SetFileChooser(&files);
     platform::QtHelpViewer help;
