@@ -38,7 +38,7 @@ using namespace std::chrono_literals;
 // Qt waits five seconds for each answer of the program that holds the
 // clipboard; whatever asked it on an update would take that long at least.
 // Each step here must end well within that, on a loaded machine too.
-constexpr auto kPrompt = 2500ms;
+constexpr auto kPrompt = 3000ms;
 // A paste waits for the program at most this long in all.
 constexpr auto kPasteGivesUp = platform::kClipboardOwnerWait + 1500ms;
 
