@@ -11,6 +11,8 @@ KIT_PACKAGES=(
   fonts-ipafont-mincho fonts-ipafont-gothic qt6-translations-l10n
   libcups2-dev libfontconfig-dev
   libxcb1 libwayland-client0   # asked whether a display answers (loaded at run time)
+  libxcb1-dev                  # the X clipboard's own connection is written against its
+                               # header; the tests' X clients link it
   xvfb                         # an X server for the tests that start Qt on X
   cups-daemon cups-client procps
   clang libclang-rt-14-dev

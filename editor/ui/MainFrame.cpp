@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,7 +24,6 @@
 #include "editor/ui/ChildFrame.h"
 #include "editor/ui/TevixViewWidget.h"
 #include "editor/ui/ToolbarImages.h"
-#include "platform/Clipboard.h"
 #include "platform/FileChooser.h"
 
 namespace editor {
@@ -99,19 +97,23 @@ KeyStroke KeyStrokeFromEvent(const QKeyEvent& event) {
     return stroke;
 }
 
-CMainFrame::CMainFrame(CTevixApp& app) : m_app(app), m_mdiArea(new QMdiArea(this)) {
+CMainFrame::CMainFrame(CTevixApp& app)
+    : m_app(app), m_clipboard(platform::SystemClipboard()), m_mdiArea(new QMdiArea(this)) {
     setWindowTitle(Qs(LoadString(IDS_MAIN_TITLE)));
     setWindowIcon(ApplicationIcon());
     setCentralWidget(m_mdiArea);
     m_mdiArea->setBackground(QColor(128, 128, 128));
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::OnSubWindowActivated);
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
-            &CMainFrame::UpdateCommandUI);
+    // Paste follows the clipboard as it changes; the state read on every
+    // update is the last known one, so that no update waits for the
+    // program that holds the clipboard.
+    m_clipboard.AddWatcher(this);
     qApp->installEventFilter(this);
 }
 
 CMainFrame::~CMainFrame() {
     qApp->removeEventFilter(this);
+    m_clipboard.RemoveWatcher(this);
     // Document windows go before the frame's members they call back into.
     m_closingAll = true;
     for (CChildFrame* child : Children()) {
@@ -278,7 +280,11 @@ void CMainFrame::FillWindowList(QMenu* menu) {
 // ---- State ------------------------------------------------------------------
 
 bool CMainFrame::ClipboardHasPicture() const {
-    return platform::SystemClipboard().HasPicture();
+    return m_clipboard.HasPicture();
+}
+
+void CMainFrame::PictureOfferChanged() {
+    UpdateCommandUI();
 }
 
 CommandState CMainFrame::CurrentState() const {

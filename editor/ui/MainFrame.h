@@ -10,6 +10,7 @@
 
 #include "editor/commands/CommandState.h"
 #include "editor/commands/Resources.h"
+#include "platform/Clipboard.h"
 
 class QAction;
 class QLabel;
@@ -24,7 +25,7 @@ class CTevixApp;
 class CTevixDoc;
 class TevixViewWidget;
 
-class CMainFrame final : public QMainWindow {
+class CMainFrame final : public QMainWindow, private platform::ClipboardWatcher {
     Q_OBJECT
 public:
     explicit CMainFrame(CTevixApp& app);
@@ -91,9 +92,11 @@ private:
     void TileHorizontally();
     void ArrangeIcons();
     bool ClipboardHasPicture() const;
+    void PictureOfferChanged() override;
     void ShowStatusIdle(const QString& message);
 
     CTevixApp& m_app;
+    platform::Clipboard& m_clipboard;  // the one in force when the frame was made
     QMdiArea* m_mdiArea;
     QToolBar* m_toolBar = nullptr;
     QHash<CommandId, QAction*> m_actions;

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,21 @@
 
 // The application object lives as long as the program.
 editor::CTevixApp theApp;
+
+namespace {
+
+// The X display named by Qt's -display switch among `args`, which Qt takes
+// out of its own; empty when none is named (Qt then takes DISPLAY).
+std::string DisplaySwitch(const std::vector<std::string>& args) {
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == "-display" || args[i] == "--display") {
+            return args[i + 1];
+        }
+    }
+    return {};
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     // Qt keeps its arguments for the application's life and takes out its
@@ -56,15 +72,19 @@ int main(int argc, char* argv[]) {
     const std::vector<std::string> args(qtArgs.data() + 1, qtArgs.data() + qtArgc);
     // A print from the command line shows no window, and no box either: what
     // a box would say becomes a line on standard error and ends the program.
+    // Nor has it a use for the clipboard, which it leaves alone (on X the
+    // clipboard would ask the program that holds it, over a connection of
+    // its own).
     platform::QtMessageBox box;
     editor::CommandLineMessages printMessages;
+    std::optional<platform::QtClipboard> clipboard;
     if (editor::FindPrintRequest(args)) {
         platform::SetMessages(&printMessages);
     } else {
         platform::SetMessages(&box);
+        clipboard.emplace(DisplaySwitch(given));
+        platform::SetClipboard(&*clipboard);
     }
-    platform::QtClipboard clipboard;
-    platform::SetClipboard(&clipboard);
     platform::QtFileChooser files;
     platform::SetFileChooser(&files);
     platform::QtHelpViewer help;

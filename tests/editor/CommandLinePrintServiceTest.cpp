@@ -267,7 +267,9 @@ void CommandLinePrintService::ExpectOnX(const kit_test::Xvfb& xvfb,
     }
 
     // The windows, which stay until closed: the question's connection is let
-    // go once Qt has connected, while Qt's stays.
+    // go once Qt has connected, while Qt's stays, and so does the one the
+    // clipboard makes after it, on a thread of its own, to ask about what
+    // the clipboard holds.
     kit_test::XRelay relay(xvfb.socket());
     ASSERT_TRUE(relay.ok());
     named.push_back("DISPLAY=" + relay.name());
@@ -284,7 +286,7 @@ void CommandLinePrintService::ExpectOnX(const kit_test::Xvfb& xvfb,
     // Bounded only against a program that never gets that far.
     for (int tries = 0; tries < 3000 && !ended; ++tries) {
         seen = relay.Seen();
-        if (seen.size() >= 2 && !seen[0].open) {
+        if (seen.size() >= 3 && !seen[0].open) {
             break;
         }
         ended = ::waitpid(pid, nullptr, WNOHANG) == pid;
@@ -298,10 +300,11 @@ void CommandLinePrintService::ExpectOnX(const kit_test::Xvfb& xvfb,
     }
     EXPECT_FALSE(ended) << said;
     EXPECT_EQ(said, "");
-    ASSERT_EQ(seen.size(), 2u) << "the question's connection, then Qt's";
+    ASSERT_EQ(seen.size(), 3u) << "the question's connection, then Qt's, then the clipboard's";
     EXPECT_EQ(seen[1].openAtAnswer, theQuestions);
     EXPECT_FALSE(seen[0].open);
     EXPECT_TRUE(seen[1].open);
+    EXPECT_TRUE(seen[2].open);
 }
 
 TEST_F(CommandLinePrintService, OnAnXServerTheQuestionHoldsItUntilQtHasConnected) {

@@ -259,20 +259,64 @@ TEST_F(ShellTest, UndoIsEnabledOnlyWithAnUndoState) {
 
 TEST_F(ShellTest, PasteIsEnabledOnlyWithAPictureOnTheClipboard) {
     ASSERT_TRUE(app.InitInstance({}));
-    Frame().UpdateCommandUI();
     EXPECT_FALSE(Frame().Action(ID_EDIT_PASTE)->isEnabled());
     EXPECT_FALSE(Frame().Action(ID_AREA_PASTE)->isEnabled());
-    clipboard.picture = platform::MonoImage(8, 8);
-    Frame().UpdateCommandUI();
+    // Another program's copy reaches the commands with no update of ours.
+    clipboard.CopiedElsewhere(platform::MonoImage(8, 8));
     EXPECT_TRUE(Frame().Action(ID_EDIT_PASTE)->isEnabled());
     EXPECT_TRUE(Frame().Action(ID_AREA_PASTE)->isEnabled());
     // Paste by its key now reaches the view: the picture's white dots land.
     Frame().OnCommand(ID_INVERT_ALL);
     Press(Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_FALSE(Frame().ActiveView()->View().MatrixHasDots());
-    clipboard.picture.reset();
-    Frame().UpdateCommandUI();
+    clipboard.CopiedElsewhere(std::nullopt);
     EXPECT_FALSE(Frame().Action(ID_EDIT_PASTE)->isEnabled());
+    EXPECT_FALSE(Frame().Action(ID_AREA_PASTE)->isEnabled());
+}
+
+// The program that holds the clipboard is asked once per change, and never
+// for an update of the commands' state: at start, after a command, when
+// the view's state changes or a menu opens. Its answer may come late; the
+// one before stands until it does, and an answer about content since
+// replaced does not count.
+TEST_F(ShellTest, TheClipboardIsAskedOncePerChangeAndNeverOnAnUpdate) {
+    QAction* paste = nullptr;
+    const auto enabled = [&] { return paste->isEnabled(); };
+    ASSERT_TRUE(app.InitInstance({}));
+    paste = Frame().Action(ID_EDIT_PASTE);
+    for (CommandId id : {ID_INVERT_ALL, ID_CODE_NEXT, ID_WINDOW_NEW, ID_WINDOW_CASCADE}) {
+        Frame().OnCommand(id);
+    }
+    Press(Qt::Key_Right, Qt::NoModifier);
+    QTest::mouseClick(Frame().ActiveView(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 60));
+    for (QMenu* menu : Frame().menuBar()->findChildren<QMenu*>()) {
+        emit menu->aboutToShow();
+    }
+    Settle();
+    EXPECT_EQ(clipboard.questions, 0);
+
+    clipboard.answerLater = true;
+    clipboard.CopiedElsewhere(platform::MonoImage(8, 8));
+    EXPECT_EQ(clipboard.questions, 1);
+    Frame().OnCommand(ID_INVERT_ALL);
+    EXPECT_FALSE(enabled()) << "the last known state stands until the answer";
+    clipboard.AnswerHeld();
+    EXPECT_TRUE(enabled());
+
+    clipboard.CopiedElsewhere(platform::MonoImage(4, 4));
+    clipboard.CopiedElsewhere(std::nullopt);
+    EXPECT_EQ(clipboard.questions, 3);
+    clipboard.AnswerHeld(/*newestFirst=*/true);
+    EXPECT_FALSE(enabled()) << "the answer about the picture came after the newer one";
+
+    // The editor's own copy is known at once, and a question still due
+    // about what it replaced no longer counts.
+    clipboard.CopiedElsewhere(std::nullopt);
+    Frame().OnCommand(ID_EDIT_COPY);
+    EXPECT_TRUE(enabled());
+    clipboard.AnswerHeld();
+    EXPECT_TRUE(enabled());
+    EXPECT_EQ(clipboard.questions, 4);
 }
 
 TEST_F(ShellTest, RecentFilesComeBackAfterARestart) {

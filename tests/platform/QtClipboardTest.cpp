@@ -66,4 +66,27 @@ TEST_F(QtClipboardTest, TextAloneIsNoPicture) {
     EXPECT_EQ(clipboard.GetPicture(out), ClipboardRead::NoPicture);
 }
 
+// What Qt reports as a change of the clipboard (here the test sets it
+// itself) reaches the watchers, with the answer Qt's platform has at hand.
+TEST_F(QtClipboardTest, ChangesReachTheWatchers) {
+    struct Watcher final : platform::ClipboardWatcher {
+        void PictureOfferChanged() override { ++told; }
+        int told = 0;
+    } watcher;
+    clipboard.AddWatcher(&watcher);
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    QGuiApplication::clipboard()->setImage(picture);
+    EXPECT_TRUE(clipboard.HasPicture());
+    EXPECT_EQ(watcher.told, 1);
+    QGuiApplication::clipboard()->setText("F040");
+    EXPECT_FALSE(clipboard.HasPicture());
+    EXPECT_EQ(watcher.told, 2);
+    QGuiApplication::clipboard()->setText("F041");
+    EXPECT_EQ(watcher.told, 2) << "told only when the answer changes";
+    clipboard.RemoveWatcher(&watcher);
+    QGuiApplication::clipboard()->setImage(picture);
+    EXPECT_EQ(watcher.told, 2);
+}
+
 }  // namespace
