@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/DisplayServers.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -214,6 +215,7 @@ TEST(DisplayServers, TheQuestionGivesTheCookieTheAuthorityFileHoldsForTheServer)
 // its question for the bound and no longer, and the question's connection
 // is closed again.
 TEST(DisplayServers, AServerThatNeverAnswersHoldsTheQuestionOnlyWithinTheBound) {
+    const kit_test::HangGuard guard;
     kit_test::TempDir dir;
     using Over = FakeDisplayServer::Over;
     using Clock = std::chrono::steady_clock;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/DisplayServers.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -127,6 +128,7 @@ TEST(WindowHostProcess, AnswersWithoutEverTakingTheHostDown) {
 // plug-in makes no application, and its host lives on; a server that never
 // answers holds it only for the question's bound. The probes run at once.
 TEST(WindowHostProcess, ADisplayQtCouldNotStartOnIsNoDisplayWithinTheBound) {
+    const kit_test::HangGuard guard;
     using kit_test::FakeDisplayServer;
     kit_test::TempDir dir;
     FakeDisplayServer muteX(FakeDisplayServer::Kind::XMute, dir.path().string());
