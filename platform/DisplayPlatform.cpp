@@ -11,19 +11,21 @@ std::string Value(const char* name) {
     return value != nullptr ? std::string(value) : std::string();
 }
 
-// Whether the platform `name` can be reached, asking `facts` only what it
-// needs.
-bool Reachable(const std::string& name, DisplayFacts& facts) {
+// What the display of platform `name` made of the question, asking
+// `facts` only what it needs.
+DisplayAnswer DisplayOf(const std::string& name, DisplayFacts& facts) {
     if (name == "offscreen" || name == "minimal") {
-        return true;
+        DisplayAnswer none;
+        none.kind = DisplayAnswer::Kind::Answers;
+        return none;
     }
     if (name == "xcb") {
-        return facts.XServerAnswers();
+        return facts.AskXServer();
     }
     if (name.starts_with("wayland")) {
-        return facts.CompositorAnswers();
+        return facts.AskCompositor();
     }
-    return false;
+    return {};
 }
 
 // The facts of this machine. An X server that answers is left connected
@@ -32,11 +34,12 @@ class MachineFacts final : public DisplayFacts {
 public:
     explicit MachineFacts(const PlatformPlugins& plugins) : m_plugins(plugins) {}
 
-    bool XServerAnswers() override {
-        m_xServer = ConnectXServer();
-        return m_xServer.IsOpen();
+    DisplayAnswer AskXServer() override {
+        XServerReply reply = platform::AskXServer();
+        m_xServer = std::move(reply.connection);
+        return reply.answer;
     }
-    bool CompositorAnswers() override { return platform::CompositorAnswers(); }
+    DisplayAnswer AskCompositor() override { return platform::AskCompositor(); }
     bool PluginInstalled(const std::string& name) override { return m_plugins.Installed(name); }
 
     XServerConnection TakeXServer() { return std::move(m_xServer); }
@@ -91,7 +94,8 @@ PlatformChoice ChoosePlatform(const std::vector<std::string>& candidates, Displa
         const std::string name = PlatformName(candidate);
         PlatformTrial& trial = choice.tried.emplace_back();
         trial.platform = candidate;
-        trial.reachable = Reachable(name, facts);
+        trial.answer = DisplayOf(name, facts);
+        trial.reachable = trial.answer.Answered();
         trial.installed = trial.reachable && facts.PluginInstalled(name);
         if (trial.installed) {
             choice.platform = candidate;

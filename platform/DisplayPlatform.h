@@ -3,8 +3,8 @@
 // it tries can be started, and writes a warning on standard error for each
 // one it tries whose plug-in is not installed; so a platform counts only
 // when Qt can use it now: its display server answers and Qt's plug-in for
-// it is installed. The program then names that platform to Qt, which
-// tries no other.
+// it is installed, that is, Qt could load it. The program then names that
+// platform to Qt, which tries no other.
 //
 // One set of rules for every program of the kit, the editor and the
 // plug-in's own application alike. The rules decide from facts asked as the
@@ -47,21 +47,24 @@ std::string PlatformName(std::string_view candidate);
 class DisplayFacts {
 public:
     virtual ~DisplayFacts() = default;
-    // Whether the X server DISPLAY names takes a connection.
-    virtual bool XServerAnswers() = 0;
-    // Whether the compositor WAYLAND_DISPLAY names (else "wayland-0")
-    // takes one.
-    virtual bool CompositorAnswers() = 0;
-    // Whether Qt's platform plug-in for `name` ("xcb", "wayland") is
-    // installed where Qt looks for them.
+    // What the X server DISPLAY names made of the question (AskXServer).
+    virtual DisplayAnswer AskXServer() = 0;
+    // What the compositor WAYLAND_DISPLAY names (else "wayland-0") made of
+    // it (AskCompositor).
+    virtual DisplayAnswer AskCompositor() = 0;
+    // Whether Qt could load its platform plug-in for `name` ("xcb",
+    // "wayland") from where Qt looks for them (PlatformPlugins).
     virtual bool PluginInstalled(const std::string& name) = 0;
 };
 
 // A candidate as the choice found it.
 struct PlatformTrial {
-    std::string platform;    // as Qt names it, options included
+    std::string platform;  // as Qt names it, options included
+    // What its display server made of the question: Answers for a
+    // platform that needs none, NoAnswer for one that cannot be checked.
+    DisplayAnswer answer;
     bool reachable = false;  // its server answers, or it needs none
-    bool installed = false;  // Qt's plug-in for it is installed (asked only when reachable)
+    bool installed = false;  // Qt could load its plug-in (asked only when reachable)
 };
 
 struct PlatformChoice {
@@ -82,7 +85,10 @@ PlatformChoice ChoosePlatform(const std::vector<std::string>& candidates, Displa
 class PlatformPlugins {
 public:
     virtual ~PlatformPlugins() = default;
-    // Whether the plug-in for platform `name` is installed, in any case.
+    // Whether Qt could load its plug-in for platform `name`, in any case: a
+    // plug-in file that claims the platform but cannot be loaded (its
+    // libraries are missing) is none, and Qt passes over its platform for
+    // the next one.
     virtual bool Installed(const std::string& name) const = 0;
 };
 
@@ -95,11 +101,9 @@ struct ReachableDisplay : PlatformChoice {
 };
 
 // The choice among `candidates` on this machine: its display servers are
-// asked through their client libraries (DisplayServers.h), its plug-ins
+// asked (DisplayServers.h), each within kDisplayAnswerBound, its plug-ins
 // through `plugins`. The question's connection to an X server that is not
-// chosen is closed once the choice is made. An X server named by a remote
-// address that does not answer holds the call for as long as the
-// connection attempt lasts.
+// chosen is closed once the choice is made.
 ReachableDisplay ReachablePlatform(const std::vector<std::string>& candidates,
                                    const PlatformPlugins& plugins);
 

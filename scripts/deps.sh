@@ -10,9 +10,10 @@ KIT_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-mincho fonts-ipafont-gothic qt6-translations-l10n
   libcups2-dev libfontconfig-dev
-  libxcb1 libwayland-client0   # asked whether a display answers (loaded at run time)
-  libxcb1-dev                  # the X clipboard's own connection is written against its
-                               # header; the tests' X clients link it
+  libxcb1 libxau6 libwayland-client0  # asked whether a display answers (loaded at run time:
+                                      # DISPLAY's reading, X's authorisation, Wayland's protocol)
+  libxcb1-dev                         # the X clipboard's own connection is written against its
+                                      # header; the tests' X clients link it
   xvfb                         # an X server for the tests that start Qt on X
   cups-daemon cups-client procps
   clang libclang-rt-14-dev

@@ -36,37 +36,77 @@ constexpr DisplayKind kWayland{"WAYLAND_DISPLAY", "the session's compositor", "w
 
 enum class Found {
     Unset,       // the variable is unset, and nothing answered in its place
-    Silent,      // it names a display that does not answer
+    Silent,      // it names a display that nobody serves, or that hung up
+    TooLate,     // its server took the connection but did not answer in time
+    Refuses,     // its server refused the connection
+    NoScreen,    // its server lacks the screen it names
     NoPlatform,  // the display answers, but Qt has no platform for it
 };
 
-// What became of the display of `kind`: the first candidate of its
-// platform that was asked tells.
-Found FoundOf(const DisplayKind& kind, const std::string& value,
-              const std::vector<platform::PlatformTrial>& tried) {
+// What became of the display of `kind`, with what its server said.
+struct Finding {
+    Found found;
+    platform::DisplayAnswer answer;
+};
+
+// The first candidate of the display's platform that was asked tells.
+Finding FindingOf(const DisplayKind& kind, const std::string& value,
+                  const std::vector<platform::PlatformTrial>& tried) {
+    using Kind = platform::DisplayAnswer::Kind;
     const auto ofKind = [&](const platform::PlatformTrial& t) {
         return platform::PlatformName(t.platform).starts_with(kind.platform);
     };
     const auto trial = std::find_if(tried.begin(), tried.end(), ofKind);
-    if (trial != tried.end() && trial->reachable && !trial->installed) {
-        // Its variable may be unset: in a Wayland session Qt's platform
-        // looks for the compositor at its default name, and so does the
-        // question.
-        return Found::NoPlatform;
+    // Its variable may be unset where a server answered: in a Wayland
+    // session Qt's platform looks for the compositor at its default name,
+    // and so does the question.
+    if (trial != tried.end()) {
+        if (trial->reachable && !trial->installed) {
+            return {Found::NoPlatform, trial->answer};
+        }
+        switch (trial->answer.kind) {
+            case Kind::TooLate:
+                return {Found::TooLate, trial->answer};
+            case Kind::Refuses:
+                return {Found::Refuses, trial->answer};
+            case Kind::NoScreen:
+                return {Found::NoScreen, trial->answer};
+            case Kind::Answers:
+            case Kind::NoAnswer:
+                break;
+        }
     }
-    return value.empty() ? Found::Unset : Found::Silent;
+    return {value.empty() ? Found::Unset : Found::Silent, {}};
 }
 
 std::string Named(const DisplayKind& kind, const std::string& value) {
     return std::string(kind.variable) + " " + value;
 }
 
-std::string Clause(const DisplayKind& kind, const std::string& value, Found found) {
-    if (found == Found::Silent) {
-        return Named(kind, value) + " does not answer";
+// "within 4 s", from the bound itself.
+std::string WithinTheBound() {
+    return "within " + std::to_string(platform::kDisplayAnswerBound.count()) + " s";
+}
+
+std::string Clause(const DisplayKind& kind, const std::string& value, const Finding& finding) {
+    const std::string subject = value.empty() ? std::string(kind.subject) : Named(kind, value);
+    switch (finding.found) {
+        case Found::Unset:
+        case Found::Silent:
+            return subject + " does not answer";
+        case Found::TooLate:
+            return subject + " does not answer " + WithinTheBound();
+        case Found::Refuses:
+            return subject + " refuses the connection" +
+                   (finding.answer.reason.empty() ? "" : ": " + finding.answer.reason);
+        case Found::NoScreen:
+            return subject + " names a screen its server lacks (it has " +
+                   std::to_string(finding.answer.screens) + ")";
+        case Found::NoPlatform:
+            break;
     }
-    return (value.empty() ? std::string(kind.subject) : Named(kind, value)) +
-           " answers but Qt has no " + kind.qtName + " platform (package " + kind.package + ")";
+    return subject + " answers but Qt has no " + kind.qtName + " platform (package " +
+           kind.package + ")";
 }
 
 }  // namespace
@@ -82,18 +122,24 @@ StartPlatform ChooseStartPlatform(const DisplayEnvironment& env, bool commandLin
 }
 
 std::string NoDisplayLine(const DisplayEnvironment& env) {
-    const Found x = FoundOf(kX, env.display, env.reachable.tried);
-    const Found wayland = FoundOf(kWayland, env.wayland, env.reachable.tried);
+    const Finding x = FindingOf(kX, env.display, env.reachable.tried);
+    const Finding wayland = FindingOf(kWayland, env.wayland, env.reachable.tried);
     std::string why;
-    if (x == Found::Unset && wayland == Found::Unset) {
+    if (x.found == Found::Unset && wayland.found == Found::Unset) {
         why = "DISPLAY and WAYLAND_DISPLAY are unset";
-    } else if (x == Found::Silent && wayland == Found::Silent) {
+    } else if (x.found == wayland.found && !env.wayland.empty() &&
+               (x.found == Found::Silent || x.found == Found::TooLate)) {
+        // Both named, and neither answers: said once of both.
         why = Named(kX, env.display) + " and " + Named(kWayland, env.wayland) + " do not answer";
+        if (x.found == Found::TooLate) {
+            why += " " + WithinTheBound();
+        }
     } else {
         // Of each display that is named or answers, in turn.
-        const auto say = [&why](const DisplayKind& kind, const std::string& value, Found found) {
-            if (found != Found::Unset) {
-                why += (why.empty() ? "" : "; ") + Clause(kind, value, found);
+        const auto say = [&why](const DisplayKind& kind, const std::string& value,
+                                const Finding& finding) {
+            if (finding.found != Found::Unset) {
+                why += (why.empty() ? "" : "; ") + Clause(kind, value, finding);
             }
         };
         say(kX, env.display, x);

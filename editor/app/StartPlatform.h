@@ -6,7 +6,9 @@
 // program names the platform it chose to Qt, which then neither tries
 // another nor warns of one that is missing. A display named in the
 // environment whose server does not answer (a stale DISPLAY in a remote
-// shell, a session since closed) counts as none.
+// shell, a session since closed, a server stopped or hung) counts as none;
+// the question waits for each server only within a bound
+// (platform/DisplayServers.h).
 //
 // A print from the command line shows no window, so it needs no display:
 // without one it draws on Qt's offscreen platform, as a print from a
@@ -47,9 +49,12 @@ inline constexpr int kNoDisplayStatus = 1;
 StartPlatform ChooseStartPlatform(const DisplayEnvironment& env, bool commandLinePrint);
 
 // The line for standard error then, with its line end. It says of each
-// display why it is none: that both variables are unset, that a display
-// does not answer, or that it answers but Qt has no platform for it, with
-// the package that gives one.
+// display why it is none: that both variables are unset; that a display
+// does not answer (nobody serves it), or does not answer within the bound
+// (its server took the connection and said nothing more); that its server
+// refuses the connection, with the server's reason; that an X display
+// names a screen its server lacks; or that it answers but Qt has no
+// platform for it, with the package that gives one.
 std::string NoDisplayLine(const DisplayEnvironment& env);
 
 // The process's environment and `args`, the command line without the

@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/DisplayPlatform.h"
@@ -13,21 +14,31 @@ namespace platform::fakes {
 
 class FakeDisplayFacts final : public DisplayFacts {
 public:
-    bool XServerAnswers() override {
-        asked.push_back("X");
-        return xServerAnswers;
+    // An answer of `kind` (with `reason` or `screens` where it has them).
+    static DisplayAnswer Answer(DisplayAnswer::Kind kind, std::string reason = {},
+                                int screens = 0) {
+        DisplayAnswer answer;
+        answer.kind = kind;
+        answer.reason = std::move(reason);
+        answer.screens = screens;
+        return answer;
     }
-    bool CompositorAnswers() override {
+
+    DisplayAnswer AskXServer() override {
+        asked.push_back("X");
+        return xServer;
+    }
+    DisplayAnswer AskCompositor() override {
         asked.push_back("compositor");
-        return compositorAnswers;
+        return compositor;
     }
     bool PluginInstalled(const std::string& name) override {
         asked.push_back("plug-in " + name);
         return plugins.count(name) != 0;
     }
 
-    bool xServerAnswers = false;
-    bool compositorAnswers = false;
+    DisplayAnswer xServer;  // nobody answers, unless set
+    DisplayAnswer compositor;
     std::set<std::string> plugins;   // Qt's names, in lower case
     std::vector<std::string> asked;  // "X", "compositor", "plug-in NAME"
 };

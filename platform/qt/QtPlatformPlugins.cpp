@@ -1,8 +1,10 @@
 #include "platform/qt/QtPlatformPlugins.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLibrary>
 #include <QLibraryInfo>
 #include <QPluginLoader>
 #include <QString>
@@ -17,13 +19,12 @@ QString Value(const char* name) {
     return value != nullptr ? QString::fromLocal8Bit(value) : QString();
 }
 
-// Qt looks for platform plug-ins in these folders; a name that none of them
-// offers makes it give up the process.
-QStringList PluginFolders() {
+// The folders of Qt's own search, in its order: it adds the folder
+// QT_QPA_PLATFORM_PLUGIN_PATH names to its plug-in folders first.
+QStringList SearchFolders(const QString& own) {
     QStringList folders;
-    const QString own = Value("QT_QPA_PLATFORM_PLUGIN_PATH");
     if (!own.isEmpty()) {
-        folders << own;
+        folders << own + QStringLiteral("/platforms");
     }
     for (const QString& p :
          Value("QT_PLUGIN_PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts)) {
@@ -33,34 +34,61 @@ QStringList PluginFolders() {
     return folders;
 }
 
+// Whether the plug-in meta data `meta` claims the platform `key`.
+bool Claims(const QJsonObject& meta, const QString& key) {
+    if (!meta.value(QStringLiteral("IID"))
+             .toString()
+             .startsWith(
+                 QStringLiteral("org.qt-project.Qt.QPA.QPlatformIntegrationFactoryInterface"))) {
+        return false;
+    }
+    const QJsonArray keys =
+        meta.value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("Keys")).toArray();
+    for (const auto& k : keys) {
+        if (k.toString().compare(key, Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The first file in `folders` that claims the platform `key`, each folder
+// read in the order the system lists it, as Qt reads it; empty for none.
+// Nothing is loaded.
+QString FirstClaiming(const QStringList& folders, const QString& key) {
+    for (const QString& folder : folders) {
+        QDirIterator files(folder, QDir::Files);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            if (Claims(QPluginLoader(path).metaData(), key)) {
+                return path;
+            }
+        }
+    }
+    return {};
+}
+
+// Whether Qt could load the plug-in `path`: loaded as Qt loads it, it
+// stays loaded when it can be (see the header).
+bool Loads(const QString& path) {
+    QPluginLoader loader(path);
+    loader.setLoadHints(QLibrary::PreventUnloadHint);
+    return loader.load();
+}
+
 }  // namespace
 
 bool QtPlatformPlugins::Installed(const std::string& name) const {
     const QString key = QString::fromStdString(name);
-    for (const QString& folder : PluginFolders()) {
-        const QDir dir(folder);
-        for (const QString& file : dir.entryList(QDir::Files)) {
-            // The plug-in's meta data is read from the file; nothing is loaded.
-            QPluginLoader loader(dir.filePath(file));
-            const QJsonObject meta = loader.metaData();
-            if (!meta.value(QStringLiteral("IID"))
-                     .toString()
-                     .startsWith(QStringLiteral(
-                         "org.qt-project.Qt.QPA.QPlatformIntegrationFactoryInterface"))) {
-                continue;
-            }
-            const QJsonArray keys = meta.value(QStringLiteral("MetaData"))
-                                        .toObject()
-                                        .value(QStringLiteral("Keys"))
-                                        .toArray();
-            for (const auto& k : keys) {
-                if (k.toString().compare(key, Qt::CaseInsensitive) == 0) {
-                    return true;
-                }
-            }
+    const QString own = Value("QT_QPA_PLATFORM_PLUGIN_PATH");
+    if (!own.isEmpty()) {
+        const QString file = FirstClaiming({own}, key);
+        if (!file.isEmpty() && Loads(file)) {
+            return true;
         }
     }
-    return false;
+    const QString file = FirstClaiming(SearchFolders(own), key);
+    return !file.isEmpty() && Loads(file);
 }
 
 }  // namespace platform

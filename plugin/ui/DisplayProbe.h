@@ -16,10 +16,12 @@ using ReachableDisplay = platform::ReachableDisplay;
 // The platform on which the plug-in can make its own application now, by
 // the kit's rules (platform/DisplayPlatform.h): the candidates are Qt's
 // own, QT_QPA_PLATFORM's list where it is set, and one counts when its
-// server answers, or it needs none, and Qt's plug-in for it is installed.
+// server answers, or it needs none, and Qt could load its plug-in.
 //
-// Each call asks afresh; an X server named by a remote address that does
-// not answer holds the call for as long as the connection attempt lasts.
+// Each call asks afresh, and waits for each display server only within
+// platform::kDisplayAnswerBound: a server that takes the connection and
+// says nothing more counts as none, and the plug-in then makes no window
+// and returns to its host.
 ReachableDisplay ReachablePlatform();
 
 }  // namespace lanvex::ui

@@ -2,11 +2,12 @@
 // with a queue whose driver takes PDF as it is ("Pdf", the default) and the
 // shared test queue ("Acme"), which a test sets to refuse jobs. The real
 // program runs as a process of its own without a display (none named, only
-// ones that do not answer, or a compositor that Qt has no platform for), on
-// Qt's offscreen platform (named for it, or chosen by the program itself),
-// or on an X server of the tests' own, with the scheduler's client
-// environment, and is judged by its exit status, its standard error and
-// the jobs the scheduler holds afterwards.
+// ones that do not answer, never answer or refuse, a screen the X server
+// lacks, or a compositor that Qt has no platform for or whose platform
+// plug-in cannot be loaded), on Qt's offscreen platform (named for it, or
+// chosen by the program itself), or on an X server of the tests' own, with
+// the scheduler's client environment, and is judged by its exit status, its
+// standard error and the jobs the scheduler holds afterwards.
 #include <cups/cups.h>
 #include <signal.h>
 #include <spawn.h>
@@ -18,9 +19,12 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <future>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/CodePage.h"
@@ -85,18 +89,39 @@ protected:
     // Runs the program with `args`, its print service at `server` (the
     // scheduler's when empty), on Qt's `platform` (none named: nullptr),
     // without a display unless `displays` ("NAME=VALUE" each) names one.
+    // Its standard error goes to the test's file `errors`.
     ProgramRun Morvane(const std::vector<std::string>& args, const std::string& server = {},
                        const char* platform = "offscreen",
-                       const std::vector<std::string>& displays = {}) {
+                       const std::vector<std::string>& displays = {},
+                       const std::string& errors = "stderr") {
         const std::string command = Command(args, server, platform, displays) + " 2>" +
-                                    Quote(dir.File("stderr")) + " >/dev/null";
+                                    Quote(dir.File(errors)) + " >/dev/null";
         ProgramRun run;
         const Clock::time_point start = Clock::now();
         const int status = std::system(command.c_str());
         run.took = Clock::now() - start;
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.error = kit_test::ReadFile(dir.File("stderr"));
+        run.error = kit_test::ReadFile(dir.File(errors));
         return run;
+    }
+
+    // Runs the program with each of `runs` (its arguments and its display
+    // variables, no platform named) at the same time, and gives what came
+    // of each, in their order.
+    using Run = std::pair<std::vector<std::string>, std::vector<std::string>>;
+    std::vector<ProgramRun> MorvaneAtOnce(const std::vector<Run>& runs) {
+        std::vector<std::future<ProgramRun>> running;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            running.push_back(std::async(std::launch::async, [this, &runs, i] {
+                return Morvane(runs[i].first, {}, nullptr, runs[i].second,
+                               "stderr" + std::to_string(i));
+            }));
+        }
+        std::vector<ProgramRun> done;
+        for (auto& r : running) {
+            done.push_back(r.get());
+        }
+        return done;
     }
 
     // The shell's command for such a run, without redirections.
@@ -151,6 +176,28 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return std::nullopt;
+    }
+
+    // The jobs of the last `count` prints, once the scheduler has finished
+    // them; they must be the only ones added since `before`.
+    static std::vector<Job> FinishedNewJobs(const std::vector<Job>& before, std::size_t count) {
+        for (int tries = 0; tries < 600; ++tries) {
+            std::vector<Job> now = Jobs();
+            if (now.size() > before.size() + count) {
+                return {};
+            }
+            std::sort(now.begin(), now.end(),
+                      [](const Job& a, const Job& b) { return a.id < b.id; });
+            const std::vector<Job> added(now.begin() + static_cast<std::ptrdiff_t>(before.size()),
+                                         now.end());
+            if (added.size() == count && std::all_of(added.begin(), added.end(), [](const Job& j) {
+                    return j.state >= IPP_JSTATE_CANCELED;
+                })) {
+                return added;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return {};
     }
 
     // The document the scheduler spooled for `job`.
@@ -322,6 +369,135 @@ TEST_F(CommandLinePrintService, OnAnXServerTheQuestionHoldsItUntilQtHasConnected
         SCOPED_TRACE("a Wayland session whose compositor is gone");
         ExpectOnX(xvfb, {"WAYLAND_DISPLAY=" + dir.File("nobody"), "XDG_SESSION_TYPE=wayland"});
     }
+    {
+        // Qt would wait for it without end.
+        SCOPED_TRACE("a Wayland session whose compositor never answers");
+        kit_test::FakeDisplayServer compositor(kit_test::FakeDisplayServer::Kind::MuteCompositor,
+                                               dir.path().string());
+        ASSERT_TRUE(compositor.ok());
+        ExpectOnX(xvfb, {"WAYLAND_DISPLAY=" + compositor.name(), "XDG_SESSION_TYPE=wayland"});
+        EXPECT_EQ(compositor.Seen().open, 0);
+    }
+}
+
+// Display servers that are reached but are no display: X servers that take
+// the connection and never answer (a stopped or hung server) on their
+// local socket and over TCP, a compositor that does the same, and an X
+// server that refuses the client. The print goes offscreen and prints once
+// the question's bound has passed; the windows do not start, and the line
+// says why. Every run is made at once.
+TEST_F(CommandLinePrintService, AServerThatNeverAnswersOrRefusesIsNoDisplayAfterTheBoundAtMost) {
+    using kit_test::FakeDisplayServer;
+    FakeDisplayServer muteX(FakeDisplayServer::Kind::XMute, dir.path().string());
+    FakeDisplayServer muteTcp(FakeDisplayServer::Kind::XMute, dir.path().string(),
+                              FakeDisplayServer::Over::Tcp);
+    FakeDisplayServer muteCompositor(FakeDisplayServer::Kind::MuteCompositor, dir.path().string());
+    FakeDisplayServer refusing(FakeDisplayServer::Kind::XRefusing, dir.path().string());
+    ASSERT_TRUE(muteX.ok() && muteTcp.ok() && muteCompositor.ok() && refusing.ok());
+    const struct Case {
+        std::string variable;
+        std::string line;
+    } cases[] = {
+        {"DISPLAY=" + muteX.name(), "DISPLAY " + muteX.name() + " does not answer within 4 s"},
+        {"DISPLAY=" + muteTcp.name(), "DISPLAY " + muteTcp.name() + " does not answer within 4 s"},
+        {"WAYLAND_DISPLAY=" + muteCompositor.name(),
+         "WAYLAND_DISPLAY " + muteCompositor.name() + " does not answer within 4 s"},
+        {"DISPLAY=" + refusing.name(),
+         "DISPLAY " + refusing.name() +
+             " refuses the connection: Authorization required, but no authorization protocol "
+             "specified"},
+    };
+    std::vector<Run> runs;
+    for (const Case& c : cases) {
+        runs.push_back({{"/p", File()}, {c.variable}});
+        runs.push_back({{}, {c.variable}});
+    }
+    const std::vector<Job> before = Jobs();
+    const std::vector<ProgramRun> done = MorvaneAtOnce(runs);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].variable);
+        const ProgramRun& print = done[2 * i];
+        const ProgramRun& windows = done[2 * i + 1];
+        EXPECT_EQ(print.status, 0) << print.error;
+        EXPECT_EQ(print.error, "");
+        EXPECT_EQ(windows.status, 1);
+        EXPECT_EQ(windows.error, "morvane: no display (" + cases[i].line + ")\n");
+        // Generous for a loaded machine: the bound is 4 s, and Qt alone
+        // would have waited without end.
+        EXPECT_LT(print.took, std::chrono::seconds(20));
+        EXPECT_LT(windows.took, std::chrono::seconds(20));
+    }
+    const std::vector<Job> jobs = FinishedNewJobs(before, std::size(cases));
+    ASSERT_EQ(jobs.size(), std::size(cases));
+    for (const Job& job : jobs) {
+        EXPECT_EQ(job.state, IPP_JSTATE_COMPLETED);
+        EXPECT_NE(Spooled(job).find("/Count 1\n"), std::string::npos) << "one page";
+    }
+    for (FakeDisplayServer* server : {&muteX, &muteTcp, &muteCompositor, &refusing}) {
+        EXPECT_EQ(server->Seen().open, 0) << server->name();
+    }
+}
+
+// DISPLAY naming a screen that the X server lacks: Qt would end the
+// program; the print goes offscreen, and the windows say so.
+TEST_F(CommandLinePrintService, AScreenTheXServerLacksIsNoDisplay) {
+    kit_test::Xvfb xvfb;
+    if (!xvfb.installed()) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    ASSERT_TRUE(xvfb.ok());
+    const std::string display = ":" + xvfb.socket().substr(xvfb.socket().rfind('X') + 1) + ".5";
+    const std::vector<Job> before = Jobs();
+    const std::vector<ProgramRun> done =
+        MorvaneAtOnce({{{"/p", File()}, {"DISPLAY=" + display}}, {{}, {"DISPLAY=" + display}}});
+    EXPECT_EQ(done[0].status, 0) << done[0].error;
+    EXPECT_EQ(done[0].error, "");
+    EXPECT_EQ(done[1].status, 1);
+    EXPECT_EQ(done[1].error, "morvane: no display (DISPLAY " + display +
+                                 " names a screen its server lacks (it has 1))\n");
+    const std::optional<Job> job = FinishedNewJob(before);
+    ASSERT_TRUE(job.has_value());
+    EXPECT_EQ(job->state, IPP_JSTATE_COMPLETED);
+}
+
+// Qt's Wayland plug-in present but unable to load (its libraries gone, as
+// a partial install leaves it), in a Wayland session whose compositor
+// answers: the platform is passed over for X, as Qt itself would pass it
+// over; without X the print goes offscreen and the windows say so. The
+// tests' plug-in that cannot be loaded stands in front of Qt's own, so this
+// holds whether Qt's Wayland platform is installed or not.
+TEST_F(CommandLinePrintService, AWaylandPlugInThatCannotBeLoadedIsPassedOver) {
+    const std::string broken =
+        "QT_PLUGIN_PATH=" + (std::filesystem::current_path() / "kit-qt-plugins").string();
+    kit_test::FakeDisplayServer compositor(kit_test::FakeDisplayServer::Kind::Compositor,
+                                           dir.path().string());
+    ASSERT_TRUE(compositor.ok());
+    const std::vector<std::string> session{broken, "WAYLAND_DISPLAY=" + compositor.name(),
+                                           "XDG_SESSION_TYPE=wayland"};
+    {
+        SCOPED_TRACE("without X");
+        const std::vector<Job> before = Jobs();
+        const std::vector<ProgramRun> done =
+            MorvaneAtOnce({{{"/p", File()}, session}, {{}, session}});
+        EXPECT_EQ(done[0].status, 0) << done[0].error;
+        EXPECT_EQ(done[0].error, "");
+        EXPECT_EQ(done[1].status, 1);
+        EXPECT_EQ(done[1].error, "morvane: no display (WAYLAND_DISPLAY " + compositor.name() +
+                                     " answers but Qt has no Wayland platform (package "
+                                     "qt6-wayland))\n");
+        const std::optional<Job> job = FinishedNewJob(before);
+        ASSERT_TRUE(job.has_value());
+        EXPECT_EQ(job->state, IPP_JSTATE_COMPLETED);
+    }
+    kit_test::Xvfb xvfb;
+    if (!xvfb.installed()) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    ASSERT_TRUE(xvfb.ok());
+    ExpectOnX(xvfb, session);
+    const kit_test::FakeDisplayServer::Clients seen = compositor.Seen();
+    EXPECT_EQ(seen.connected, 4) << "asked by each run";
+    EXPECT_EQ(seen.open, 0);
 }
 
 // The suite's compositor, which takes connections but serves no Wayland,

@@ -33,6 +33,11 @@ namespace {
 
 using platform::PrintFailure;
 using platform::PrintOutcome;
+using Kind = platform::DisplayAnswer::Kind;
+
+platform::DisplayAnswer Said(Kind kind, std::string reason = {}, int screens = 0) {
+    return platform::fakes::FakeDisplayFacts::Answer(kind, std::move(reason), screens);
+}
 
 TEST(CommandLinePrint, FindsThePrintSwitches) {
     struct Case {
@@ -118,8 +123,8 @@ TEST(CommandLinePrint, NeedsNoDisplayButTheWindowsDo) {
         env.platformNamed = c.platformNamed;
         if (!c.platformNamed) {
             platform::fakes::FakeDisplayFacts facts;
-            facts.xServerAnswers = c.xAnswers;
-            facts.compositorAnswers = c.compositorAnswers;
+            facts.xServer = Said(c.xAnswers ? Kind::Answers : Kind::NoAnswer);
+            facts.compositor = Said(c.compositorAnswers ? Kind::Answers : Kind::NoAnswer);
             facts.plugins = c.plugins;
             static_cast<platform::PlatformChoice&>(env.reachable) = platform::ChoosePlatform(
                 platform::PlatformCandidates({"", c.wayland, c.session}), facts);
@@ -135,6 +140,55 @@ TEST(CommandLinePrint, NeedsNoDisplayButTheWindowsDo) {
             EXPECT_EQ(NoDisplayLine(env), c.chosen);
         }
     }
+}
+
+// A server that was reached but is no display: one that took the
+// connection and said nothing within the bound, one that refused it, and
+// an X server without the screen DISPLAY names. The line says which, of
+// each display, and with the server's reason where it gave one.
+TEST(CommandLinePrint, TheLineTellsAServerThatIsLateOrRefusesOrLacksTheScreen) {
+    const auto line = [](const std::string& why) { return "morvane: no display (" + why + ")\n"; };
+    const platform::DisplayAnswer none = Said(Kind::NoAnswer), late = Said(Kind::TooLate);
+    const std::set<std::string> xw{"xcb", "wayland"};
+    struct Case {
+        std::string display;
+        platform::DisplayAnswer x;
+        std::string wayland, session;  // WAYLAND_DISPLAY, XDG_SESSION_TYPE
+        platform::DisplayAnswer compositor;
+        std::string line;
+    } cases[] = {
+        // clang-format off
+        {":5",   late, "",          "",        none, line("DISPLAY :5 does not answer within 4 s")},
+        {"",     none, "wayland-1", "",        late, line("WAYLAND_DISPLAY wayland-1 does not answer within 4 s")},
+        {"",     none, "",          "wayland", late, line("the session's compositor does not answer within 4 s")},
+        {":5",   late, "wayland-1", "",        late, line("DISPLAY :5 and WAYLAND_DISPLAY wayland-1 do not answer within 4 s")},
+        {":5",   late, "wayland-1", "",        none, line("DISPLAY :5 does not answer within 4 s; WAYLAND_DISPLAY wayland-1 does not answer")},
+        {":5",   none, "wayland-1", "",        late, line("DISPLAY :5 does not answer; WAYLAND_DISPLAY wayland-1 does not answer within 4 s")},
+        {":0",   Said(Kind::Refuses, "No protocol specified"), "", "", none,
+                 line("DISPLAY :0 refuses the connection: No protocol specified")},
+        {":0",   Said(Kind::Refuses), "", "", none, line("DISPLAY :0 refuses the connection")},
+        {":0.5", Said(Kind::NoScreen, "", 1), "", "", none, line("DISPLAY :0.5 names a screen its server lacks (it has 1)")},
+        {":0.5", Said(Kind::NoScreen, "", 2), "wayland-1", "", late,
+                 line("DISPLAY :0.5 names a screen its server lacks (it has 2); WAYLAND_DISPLAY wayland-1 does not answer within 4 s")},
+        // clang-format on
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        DisplayEnvironment env;
+        env.display = c.display;
+        env.wayland = c.wayland;
+        platform::fakes::FakeDisplayFacts facts;
+        facts.xServer = c.x;
+        facts.compositor = c.compositor;
+        facts.plugins = xw;
+        static_cast<platform::PlatformChoice&>(env.reachable) = platform::ChoosePlatform(
+            platform::PlatformCandidates({"", c.wayland, c.session}), facts);
+        EXPECT_EQ(ChooseStartPlatform(env, false), StartPlatform::NoDisplay);
+        EXPECT_EQ(ChooseStartPlatform(env, true), StartPlatform::Offscreen);
+        EXPECT_EQ(NoDisplayLine(env), c.line);
+    }
+    static_assert(platform::kDisplayAnswerBound == std::chrono::seconds(4),
+                  "the lines above name the bound");
 }
 
 TEST(CommandLinePrint, APlatformIsNamedByQtsVariableOrSwitch) {

@@ -16,6 +16,11 @@
 namespace {
 
 using Names = std::vector<std::string>;
+using platform::fakes::FakeDisplayFacts;
+using Kind = platform::DisplayAnswer::Kind;
+
+const platform::DisplayAnswer kAnswers = FakeDisplayFacts::Answer(Kind::Answers);
+const platform::DisplayAnswer kNoAnswer = FakeDisplayFacts::Answer(Kind::NoAnswer);
 
 TEST(DisplayPlatform, TheCandidatesAreQtsInQtsOrder) {
     struct Case {
@@ -77,8 +82,8 @@ TEST(DisplayPlatform, APlatformCountsOnlyWhenItsServerAnswersAndQtsPlugInIsInsta
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         platform::fakes::FakeDisplayFacts facts;
-        facts.compositorAnswers = c.compositorAnswers;
-        facts.xServerAnswers = c.xAnswers;
+        facts.compositor = c.compositorAnswers ? kAnswers : kNoAnswer;
+        facts.xServer = c.xAnswers ? kAnswers : kNoAnswer;
         facts.plugins = c.plugins;
         const Names candidates = platform::PlatformCandidates(c.vars);
         const platform::PlatformChoice choice = platform::ChoosePlatform(candidates, facts);
@@ -94,6 +99,31 @@ TEST(DisplayPlatform, APlatformCountsOnlyWhenItsServerAnswersAndQtsPlugInIsInsta
                              : std::find(candidates.begin(), candidates.end(), c.chosen) + 1;
         EXPECT_EQ(tried, Names(candidates.begin(), end));
     }
+}
+
+// Each candidate asked keeps what its server said, for the line that says
+// why none counts; a server that did not answer in time, refused or lacks
+// the screen is passed over as one that does not answer.
+TEST(DisplayPlatform, EachTrialKeepsWhatItsServerSaid) {
+    FakeDisplayFacts facts;
+    facts.compositor = FakeDisplayFacts::Answer(Kind::TooLate);
+    facts.xServer = FakeDisplayFacts::Answer(Kind::Refuses, "no cookie");
+    facts.plugins = {"xcb", "wayland", "offscreen"};
+    const platform::PlatformChoice choice =
+        platform::ChoosePlatform({"wayland", "xcb", "eglfs", "offscreen"}, facts);
+    EXPECT_EQ(choice.platform, "offscreen");
+    ASSERT_EQ(choice.tried.size(), 4u);
+    const platform::DisplayAnswer said[] = {facts.compositor, facts.xServer, kNoAnswer, kAnswers};
+    for (std::size_t i = 0; i < choice.tried.size(); ++i) {
+        const platform::PlatformTrial& trial = choice.tried[i];
+        EXPECT_EQ(trial.answer, said[i]) << trial.platform;
+        EXPECT_EQ(trial.reachable, said[i].Answered()) << trial.platform;
+    }
+    EXPECT_EQ(facts.asked, (Names{"compositor", "X", "plug-in offscreen"}));
+
+    facts.asked.clear();
+    facts.xServer = FakeDisplayFacts::Answer(Kind::NoScreen, "", 1);
+    EXPECT_EQ(platform::ChoosePlatform({"xcb"}, facts).tried.at(0).answer, facts.xServer);
 }
 
 }  // namespace
