@@ -1,10 +1,20 @@
 #include "platform/DisplayPlatform.h"
 
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 namespace platform {
 namespace {
+
+// The DisplayAnswerHeld objects alive on this thread, and the answer that
+// found no platform while they live.
+struct HeldNone {
+    std::vector<std::string> candidates;
+    PlatformChoice choice;
+};
+thread_local int t_held = 0;
+thread_local std::optional<HeldNone> t_heldNone;
 
 std::string Value(const char* name) {
     const char* value = std::getenv(name);
@@ -107,13 +117,30 @@ PlatformChoice ChoosePlatform(const std::vector<std::string>& candidates, Displa
 
 ReachableDisplay ReachablePlatform(const std::vector<std::string>& candidates,
                                    const PlatformPlugins& plugins) {
-    MachineFacts facts(plugins);
     ReachableDisplay reachable;
+    if (t_held > 0 && t_heldNone && t_heldNone->candidates == candidates) {
+        static_cast<PlatformChoice&>(reachable) = t_heldNone->choice;
+        return reachable;
+    }
+    MachineFacts facts(plugins);
     static_cast<PlatformChoice&>(reachable) = ChoosePlatform(candidates, facts);
     if (PlatformName(reachable.platform) == "xcb") {
         reachable.xServer = facts.TakeXServer();
     }
+    if (t_held > 0 && reachable.platform.empty()) {
+        t_heldNone = HeldNone{candidates, reachable};
+    }
     return reachable;
+}
+
+DisplayAnswerHeld::DisplayAnswerHeld() {
+    ++t_held;
+}
+
+DisplayAnswerHeld::~DisplayAnswerHeld() {
+    if (--t_held == 0) {
+        t_heldNone.reset();
+    }
 }
 
 }  // namespace platform

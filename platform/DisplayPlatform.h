@@ -104,7 +104,26 @@ struct ReachableDisplay : PlatformChoice {
 // asked (DisplayServers.h), each within kDisplayAnswerBound, its plug-ins
 // through `plugins`. The question's connection to an X server that is not
 // chosen is closed once the choice is made.
+//
+// While a DisplayAnswerHeld lives on the calling thread, a choice there
+// that found no platform is given again for the same candidates without
+// asking anew.
 ReachableDisplay ReachablePlatform(const std::vector<std::string>& candidates,
                                    const PlatformPlugins& plugins);
+
+// One call of a program's that may want several windows (a plug-in's
+// procedure: its dialog, then the box that says the dialog could not be
+// made) asks the display servers once: the first answer on this thread that
+// no platform can be reached stands until the outermost of these objects
+// ends, so a server that never answers holds the call for one bound, not
+// one for each window tried. An answer that finds a platform is not kept:
+// the program makes its application on it, and asks no more.
+class DisplayAnswerHeld {
+public:
+    DisplayAnswerHeld();
+    ~DisplayAnswerHeld();
+    DisplayAnswerHeld(const DisplayAnswerHeld&) = delete;
+    DisplayAnswerHeld& operator=(const DisplayAnswerHeld&) = delete;
+};
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/Kvdef32.h"
+#include "platform/DisplayPlatform.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/PrintServiceBudget.h"
 #include "plugin/ErrorReporter.h"
@@ -104,8 +105,10 @@ int32_t RunProcedure(const char* modeText, Body body) noexcept {
         }
         std::lock_guard<std::recursive_mutex> hold(*g_procedureLock);
         const RunningMark running;
-        // The host waits on the print service for one budget in all.
+        // The host waits on the print service for one budget in all, and on
+        // a display that does not answer once.
         const platform::PrintServiceBudget budget;
+        const platform::DisplayAnswerHeld display;
         try {
             return body();
         } catch (const std::bad_alloc&) {

@@ -37,11 +37,16 @@ inline std::string Quote(const std::string& s) {
 // the plug-in real windows, a warning box or a dialog that would wait for a
 // click for ever, while without one no window is made and the boxes are
 // written to standard error, where these tests read them.
-inline HostRun Host(const std::vector<std::string>& args, const std::string& folder = "") {
+// `env` adds variables (NAME=value) to its environment.
+inline HostRun Host(const std::vector<std::string>& args, const std::string& folder = "",
+                    const std::vector<std::string>& env = {}) {
     const std::string bin = std::filesystem::current_path().string();
     std::string command =
-        "env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE " +
-        Quote(bin + "/veltro-host");
+        "env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE ";
+    for (const std::string& e : env) {
+        command += Quote(e) + " ";
+    }
+    command += Quote(bin + "/veltro-host");
     if (!folder.empty()) {
         command = "cd " + Quote(folder) + " && " + command;
     }

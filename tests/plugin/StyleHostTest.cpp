@@ -9,6 +9,8 @@
 #include "common/PrintParameterBlock.h"
 #include "platform/PrinterSystem.h"
 #include "tests/plugin/HostRun.h"
+#include "tests/support/DisplayServers.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -139,6 +141,22 @@ TEST_F(StyleHost, FailuresLeaveTheLibrarysSettings) {
         EXPECT_EQ(out, c.output) << c.call[0] << " " << c.call[2];
         EXPECT_EQ(after, before) << c.call[0] << " " << c.call[2];
     }
+}
+
+// A call whose dialog cannot be made on a display that never answers, and
+// that then reports so, waits on that display once: the report's box takes
+// the call's answer and asks no more.
+TEST_F(StyleHost, ACallAsksADisplayThatNeverAnswersOnce) {
+    const kit_test::HangGuard guard;
+    kit_test::FakeDisplayServer mute(kit_test::FakeDisplayServer::Kind::XMute, dir.path().string());
+    ASSERT_TRUE(mute.ok());
+    const HostRun r = Host({"./liblanvex.so", "SETSTYLE_UPR", kStyles, "Windows", "DG", "", "Y"},
+                           "", {"DISPLAY=" + mute.name()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(
+        r.output,
+        "[印刷パラメータ変更ユーザプロシジャ Ver3.00] システムエラーです.\nSETSTYLE_UPR = 0\n");
+    EXPECT_EQ(mute.Seen().connected, 1);
 }
 
 TEST_F(StyleHost, TopLevelKeysSelectThePagesTheyName) {
