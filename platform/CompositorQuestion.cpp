@@ -6,8 +6,6 @@
 // for the answer. So the connection is made here, and the library is
 // handed it and read for only as long as the bound allows.
 #include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,14 +21,7 @@ namespace {
 
 using display::AnswerDeadline;
 using display::ClientLibrary;
-using display::Socket;
 using display::SocketStep;
-
-DisplayAnswer Of(DisplayAnswer::Kind kind) {
-    DisplayAnswer answer;
-    answer.kind = kind;
-    return answer;
-}
 
 // The compositor's answer to the round trip: its callback's "done".
 void RoundTripDone(void* data, void* /*callback*/, std::uint32_t /*serial*/) {
@@ -150,7 +141,7 @@ DisplayAnswer AskCompositor(const char* display) {
     // none.
     const char* handedDown = std::getenv("WAYLAND_SOCKET");
     if (handedDown != nullptr && *handedDown != '\0') {
-        return Of(DisplayAnswer::Kind::Answers);
+        return DisplayAnswer::Of(DisplayAnswer::Kind::Answers);
     }
     const char* name = display != nullptr ? display : std::getenv("WAYLAND_DISPLAY");
     if (name == nullptr) {
@@ -165,27 +156,15 @@ DisplayAnswer AskCompositor(const char* display) {
         return {};
     }
     const std::string path = name[0] == '/' ? std::string(name) : std::string(runtime) + "/" + name;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) {
-        return {};
-    }
-    path.copy(address.sun_path, path.size());
-
     const AnswerDeadline deadline(kDisplayAnswerBound);
-    Socket socket(AF_UNIX);
-    const SocketStep step =
-        socket.IsOpen()
-            ? display::ConnectWithin(socket, reinterpret_cast<const sockaddr*>(&address),
-                                     sizeof address, deadline)
-            : SocketStep::Closed;
-    if (step == SocketStep::Late) {
-        return Of(DisplayAnswer::Kind::TooLate);
+    display::Attempt connected = display::ConnectLocal(path, false, deadline);
+    if (connected.step == SocketStep::Late) {
+        return DisplayAnswer::Of(DisplayAnswer::Kind::TooLate);
     }
-    if (step == SocketStep::Closed) {
+    if (connected.step == SocketStep::Closed) {
         return {};
     }
-    return Of(RoundTrip(socket.Release(), deadline));
+    return DisplayAnswer::Of(RoundTrip(connected.socket.Release(), deadline));
 }
 
 }  // namespace platform

@@ -25,9 +25,7 @@ std::string Value(const char* name) {
 // `facts` only what it needs.
 DisplayAnswer DisplayOf(const std::string& name, DisplayFacts& facts) {
     if (name == "offscreen" || name == "minimal") {
-        DisplayAnswer none;
-        none.kind = DisplayAnswer::Kind::Answers;
-        return none;
+        return DisplayAnswer::Of(DisplayAnswer::Kind::Answers);
     }
     if (name == "xcb") {
         return facts.AskXServer();
@@ -105,8 +103,7 @@ PlatformChoice ChoosePlatform(const std::vector<std::string>& candidates, Displa
         PlatformTrial& trial = choice.tried.emplace_back();
         trial.platform = candidate;
         trial.answer = DisplayOf(name, facts);
-        trial.reachable = trial.answer.Answered();
-        trial.installed = trial.reachable && facts.PluginInstalled(name);
+        trial.installed = trial.Reachable() && facts.PluginInstalled(name);
         if (trial.installed) {
             choice.platform = candidate;
             break;

@@ -63,8 +63,10 @@ struct PlatformTrial {
     // What its display server made of the question: Answers for a
     // platform that needs none, NoAnswer for one that cannot be checked.
     DisplayAnswer answer;
-    bool reachable = false;  // its server answers, or it needs none
     bool installed = false;  // Qt could load its plug-in (asked only when reachable)
+
+    // Its server answers, or it needs none.
+    bool Reachable() const { return answer.Answered(); }
 };
 
 struct PlatformChoice {

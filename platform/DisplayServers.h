@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -34,6 +35,11 @@ struct DisplayAnswer {
     Kind kind = Kind::NoAnswer;
     std::string reason;  // Refuses: the server's own words; may be empty
     int screens = 0;     // NoScreen: the screens the server has
+
+    // An answer of `kind`, with `reason` or `screens` where it has them.
+    static DisplayAnswer Of(Kind kind, std::string reason = {}, int screens = 0) {
+        return {kind, std::move(reason), screens};
+    }
 
     bool Answered() const { return kind == Kind::Answers; }
     bool operator==(const DisplayAnswer&) const = default;

@@ -2,10 +2,12 @@
 
 #include <dlfcn.h>
 #include <poll.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <thread>
 
 namespace platform::display {
@@ -125,6 +127,28 @@ SocketStep ReceiveWithin(const Socket& socket, std::string& bytes, std::size_t s
         }
     }
     return SocketStep::Done;
+}
+
+Attempt ConnectTo(int family, const sockaddr* address, socklen_t size,
+                  const AnswerDeadline& deadline) {
+    Attempt attempt{SocketStep::Closed, Socket(family)};
+    if (attempt.socket.IsOpen()) {
+        attempt.step = ConnectWithin(attempt.socket, address, size, deadline);
+    }
+    return attempt;
+}
+
+Attempt ConnectLocal(std::string_view path, bool abstract, const AnswerDeadline& deadline) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::size_t offset = abstract ? 1 : 0;
+    if (path.size() + offset >= sizeof address.sun_path) {
+        return {};
+    }
+    path.copy(address.sun_path + offset, path.size());
+    const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset +
+                                             path.size() + (abstract ? 0 : 1));
+    return ConnectTo(AF_UNIX, reinterpret_cast<const sockaddr*>(&address), size, deadline);
 }
 
 ClientLibrary::ClientLibrary(const char* soname, bool keep)

@@ -85,6 +85,19 @@ SocketStep SendWithin(const Socket& socket, std::string_view bytes, const Answer
 SocketStep ReceiveWithin(const Socket& socket, std::string& bytes, std::size_t size,
                          const AnswerDeadline& deadline);
 
+// A connection made, or how the attempt ended.
+struct Attempt {
+    SocketStep step = SocketStep::Closed;
+    Socket socket;
+};
+
+// A new socket of `family` connected to `address`.
+Attempt ConnectTo(int family, const sockaddr* address, socklen_t size,
+                  const AnswerDeadline& deadline);
+
+// A local socket at `path`, or under that name in the abstract namespace.
+Attempt ConnectLocal(std::string_view path, bool abstract, const AnswerDeadline& deadline);
+
 // A client library of the system, by its soname, held for one question, or
 // handed over to what the question made with it.
 class ClientLibrary {

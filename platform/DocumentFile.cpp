@@ -93,14 +93,6 @@ private:
     bool m_wasWaiting = false;
 };
 
-std::string FolderOf(const std::string& path) {
-    std::string::size_type slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Writes `size` bytes at `offset`; false with errno set on an error.
 bool WriteAt(int fd, const unsigned char* data, std::size_t size, off_t offset) {
     while (size > 0) {

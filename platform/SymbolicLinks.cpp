@@ -14,14 +14,6 @@ namespace {
 // The override: -1 for none, else 0 or 1.
 std::atomic<int> g_override{-1};
 
-std::string FolderOf(const std::string& path) {
-    std::string::size_type slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // The setting as the system keeps it; on when it cannot be read.
 bool ReadSetting() {
     const int fd = ::open("/proc/sys/fs/protected_symlinks", O_RDONLY | O_CLOEXEC);
@@ -38,6 +30,14 @@ bool ReadSetting() {
 }
 
 }  // namespace
+
+std::string FolderOf(const std::string& path) {
+    std::string::size_type slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 bool MayFollowLink(const LinkFacts& facts) {
     constexpr mode_t kSharedFolder = S_ISVTX | S_IWOTH;

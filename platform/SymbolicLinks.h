@@ -39,6 +39,10 @@ bool LinksProtected();
 // machine's setting. Gives the answer it replaces.
 std::optional<bool> OverrideLinksProtected(std::optional<bool> protect);
 
+// The folder the last name of `path` stands in: "." for a bare name, "/"
+// for a name at the root.
+std::string FolderOf(const std::string& path);
+
 // Follows the links at the end of `path` to the file they name, which need
 // not exist yet; the folders on the way are the system's to resolve.
 // Nothing when a link is one the system would not follow for this user

@@ -8,10 +8,8 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <cstddef>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -25,7 +23,10 @@ namespace platform {
 namespace {
 
 using display::AnswerDeadline;
+using display::Attempt;
 using display::ClientLibrary;
+using display::ConnectLocal;
+using display::ConnectTo;
 using display::Socket;
 using display::SocketStep;
 
@@ -64,35 +65,6 @@ bool ReadDisplayName(const char* display, XDisplayName& out) {
         out.protocol = name.substr(0, slash);
     }
     return true;
-}
-
-// A connection made, or how the attempt ended.
-struct Attempt {
-    SocketStep step = SocketStep::Closed;
-    Socket socket;
-};
-
-Attempt ConnectTo(int family, const sockaddr* address, socklen_t size,
-                  const AnswerDeadline& deadline) {
-    Attempt attempt{SocketStep::Closed, Socket(family)};
-    if (attempt.socket.IsOpen()) {
-        attempt.step = display::ConnectWithin(attempt.socket, address, size, deadline);
-    }
-    return attempt;
-}
-
-// A local socket at `path`, or under that name in the abstract namespace.
-Attempt ConnectLocal(std::string_view path, bool abstract, const AnswerDeadline& deadline) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::size_t offset = abstract ? 1 : 0;
-    if (path.size() + offset >= sizeof address.sun_path) {
-        return {};
-    }
-    path.copy(address.sun_path + offset, path.size());
-    const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset +
-                                             path.size() + (abstract ? 0 : 1));
-    return ConnectTo(AF_UNIX, reinterpret_cast<const sockaddr*>(&address), size, deadline);
 }
 
 // Each address of `host` in turn, at `port`, until one takes the connection.
@@ -272,12 +244,6 @@ Greeted Greet(const Socket& socket, int number, const AnswerDeadline& deadline) 
     return greeted;
 }
 
-DisplayAnswer Of(DisplayAnswer::Kind kind) {
-    DisplayAnswer answer;
-    answer.kind = kind;
-    return answer;
-}
-
 }  // namespace
 
 XServerConnection::XServerConnection(XServerConnection&& other) noexcept
@@ -312,7 +278,7 @@ XServerReply AskXServer(const char* display) {
     for (int attempt = 1;; ++attempt) {
         Attempt connected = ConnectX(name, deadline);
         if (connected.step == SocketStep::Late) {
-            reply.answer = Of(DisplayAnswer::Kind::TooLate);
+            reply.answer = DisplayAnswer::Of(DisplayAnswer::Kind::TooLate);
             return reply;
         }
         if (connected.step == SocketStep::Closed) {
@@ -320,7 +286,7 @@ XServerReply AskXServer(const char* display) {
         }
         Greeted greeted = Greet(connected.socket, name.number, deadline);
         if (greeted.step == SocketStep::Late) {
-            reply.answer = Of(DisplayAnswer::Kind::TooLate);
+            reply.answer = DisplayAnswer::Of(DisplayAnswer::Kind::TooLate);
             return reply;
         }
         if (greeted.step == SocketStep::Closed) {
@@ -333,18 +299,18 @@ XServerReply AskXServer(const char* display) {
             case XAnswer::Verdict::Malformed:
                 return reply;
             case XAnswer::Verdict::Refused:
-                reply.answer = Of(DisplayAnswer::Kind::Refuses);
-                reply.answer.reason = std::move(greeted.answer.reason);
+                reply.answer = DisplayAnswer::Of(DisplayAnswer::Kind::Refuses,
+                                                 std::move(greeted.answer.reason));
                 return reply;
             case XAnswer::Verdict::Accepted:
                 break;
         }
         if (name.screen >= greeted.answer.screens) {
-            reply.answer = Of(DisplayAnswer::Kind::NoScreen);
-            reply.answer.screens = greeted.answer.screens;
+            reply.answer =
+                DisplayAnswer::Of(DisplayAnswer::Kind::NoScreen, {}, greeted.answer.screens);
             return reply;
         }
-        reply.answer = Of(DisplayAnswer::Kind::Answers);
+        reply.answer = DisplayAnswer::Of(DisplayAnswer::Kind::Answers);
         reply.connection = XServerConnection(connected.socket.Release());
         return reply;
     }

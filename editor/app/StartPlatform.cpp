@@ -13,14 +13,6 @@ std::string Value(const char* name) {
     return value != nullptr ? std::string(value) : std::string();
 }
 
-// Qt takes "-NAME VALUE", with one dash or two, from anywhere on the
-// command line, and ignores the switch without a value.
-bool HasSwitch(const std::vector<std::string>& args, const std::string& name) {
-    const auto given = [&](const std::string& a) { return a == "-" + name || a == "--" + name; };
-    const auto at = std::find_if(args.begin(), args.end(), given);
-    return at != args.end() && at + 1 != args.end();
-}
-
 // A kind of display as the no-display line speaks of it.
 struct DisplayKind {
     const char* variable;  // the variable that names the display
@@ -61,7 +53,7 @@ Finding FindingOf(const DisplayKind& kind, const std::string& value,
     // session Qt's platform looks for the compositor at its default name,
     // and so does the question.
     if (trial != tried.end()) {
-        if (trial->reachable && !trial->installed) {
+        if (trial->Reachable() && !trial->installed) {
             return {Found::NoPlatform, trial->answer};
         }
         switch (trial->answer.kind) {
@@ -111,6 +103,16 @@ std::string Clause(const DisplayKind& kind, const std::string& value, const Find
 
 }  // namespace
 
+std::optional<std::string> QtSwitchValue(const std::vector<std::string>& args,
+                                         const std::string& name) {
+    const auto given = [&](const std::string& a) { return a == "-" + name || a == "--" + name; };
+    const auto at = std::find_if(args.begin(), args.end(), given);
+    if (at == args.end() || at + 1 == args.end()) {
+        return std::nullopt;
+    }
+    return *(at + 1);
+}
+
 StartPlatform ChooseStartPlatform(const DisplayEnvironment& env, bool commandLinePrint) {
     if (env.platformNamed) {
         return StartPlatform::AsGiven;
@@ -150,17 +152,17 @@ std::string NoDisplayLine(const DisplayEnvironment& env) {
 
 DisplayEnvironment CurrentDisplayEnvironment(const std::vector<std::string>& args,
                                              const platform::PlatformPlugins& plugins) {
+    const platform::DisplayVariables vars = platform::CurrentDisplayVariables();
     DisplayEnvironment env;
     env.display = Value("DISPLAY");
-    env.wayland = Value("WAYLAND_DISPLAY");
+    env.wayland = vars.wayland;
     // Qt's X platform takes its display from "-display" before DISPLAY.
-    env.platformNamed = !Value("QT_QPA_PLATFORM").empty() || HasSwitch(args, "platform") ||
-                        HasSwitch(args, "display");
+    env.platformNamed =
+        !vars.platform.empty() || QtSwitchValue(args, "platform") || QtSwitchValue(args, "display");
     if (env.platformNamed) {
         return env;
     }
-    env.reachable = platform::ReachablePlatform(
-        platform::PlatformCandidates(platform::CurrentDisplayVariables()), plugins);
+    env.reachable = platform::ReachablePlatform(platform::PlatformCandidates(vars), plugins);
     return env;
 }
 

@@ -17,6 +17,7 @@
 // to Qt is left to Qt.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,12 @@ enum class StartPlatform {
 inline constexpr int kNoDisplayStatus = 1;
 
 StartPlatform ChooseStartPlatform(const DisplayEnvironment& env, bool commandLinePrint);
+
+// The value of Qt's switch "-NAME VALUE" among `args`, as Qt reads it: with
+// one dash or two, from anywhere on the command line, the first one given;
+// a switch without a value counts as none.
+std::optional<std::string> QtSwitchValue(const std::vector<std::string>& args,
+                                         const std::string& name);
 
 // The line for standard error then, with its line end. It says of each
 // display why it is none: that both variables are unset; that a display

@@ -21,21 +21,6 @@
 // The application object lives as long as the program.
 editor::CTevixApp theApp;
 
-namespace {
-
-// The X display named by Qt's -display switch among `args`, which Qt takes
-// out of its own; empty when none is named (Qt then takes DISPLAY).
-std::string DisplaySwitch(const std::vector<std::string>& args) {
-    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
-        if (args[i] == "-display" || args[i] == "--display") {
-            return args[i + 1];
-        }
-    }
-    return {};
-}
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
     // Qt keeps its arguments for the application's life and takes out its
     // own switches, the one added here among them.
@@ -82,7 +67,8 @@ int main(int argc, char* argv[]) {
         platform::SetMessages(&printMessages);
     } else {
         platform::SetMessages(&box);
-        clipboard.emplace(DisplaySwitch(given));
+        // The display Qt connected to: -display, else DISPLAY (empty).
+        clipboard.emplace(editor::QtSwitchValue(given, "display").value_or(""));
         platform::SetClipboard(&*clipboard);
     }
     platform::QtFileChooser files;

@@ -5,7 +5,6 @@
 
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/DisplayPlatform.h"
@@ -14,16 +13,6 @@ namespace platform::fakes {
 
 class FakeDisplayFacts final : public DisplayFacts {
 public:
-    // An answer of `kind` (with `reason` or `screens` where it has them).
-    static DisplayAnswer Answer(DisplayAnswer::Kind kind, std::string reason = {},
-                                int screens = 0) {
-        DisplayAnswer answer;
-        answer.kind = kind;
-        answer.reason = std::move(reason);
-        answer.screens = screens;
-        return answer;
-    }
-
     DisplayAnswer AskXServer() override {
         asked.push_back("X");
         return xServer;

@@ -89,7 +89,7 @@ bool QtClipboard::PutPicture(const MonoImage& image) {
     // only now that the new picture exists.
     QGuiApplication::clipboard()->setImage(picture);
     // Known at once: the content is this program's now.
-    ContentChanged();
+    ContentKnown(true);
     return true;
 }
 

@@ -36,7 +36,7 @@ using platform::PrintOutcome;
 using Kind = platform::DisplayAnswer::Kind;
 
 platform::DisplayAnswer Said(Kind kind, std::string reason = {}, int screens = 0) {
-    return platform::fakes::FakeDisplayFacts::Answer(kind, std::move(reason), screens);
+    return platform::DisplayAnswer::Of(kind, std::move(reason), screens);
 }
 
 TEST(CommandLinePrint, FindsThePrintSwitches) {

@@ -19,8 +19,8 @@ using Names = std::vector<std::string>;
 using platform::fakes::FakeDisplayFacts;
 using Kind = platform::DisplayAnswer::Kind;
 
-const platform::DisplayAnswer kAnswers = FakeDisplayFacts::Answer(Kind::Answers);
-const platform::DisplayAnswer kNoAnswer = FakeDisplayFacts::Answer(Kind::NoAnswer);
+const platform::DisplayAnswer kAnswers = platform::DisplayAnswer::Of(Kind::Answers);
+const platform::DisplayAnswer kNoAnswer = platform::DisplayAnswer::Of(Kind::NoAnswer);
 
 TEST(DisplayPlatform, TheCandidatesAreQtsInQtsOrder) {
     struct Case {
@@ -106,8 +106,8 @@ TEST(DisplayPlatform, APlatformCountsOnlyWhenItsServerAnswersAndQtsPlugInIsInsta
 // the screen is passed over as one that does not answer.
 TEST(DisplayPlatform, EachTrialKeepsWhatItsServerSaid) {
     FakeDisplayFacts facts;
-    facts.compositor = FakeDisplayFacts::Answer(Kind::TooLate);
-    facts.xServer = FakeDisplayFacts::Answer(Kind::Refuses, "no cookie");
+    facts.compositor = platform::DisplayAnswer::Of(Kind::TooLate);
+    facts.xServer = platform::DisplayAnswer::Of(Kind::Refuses, "no cookie");
     facts.plugins = {"xcb", "wayland", "offscreen"};
     const platform::PlatformChoice choice =
         platform::ChoosePlatform({"wayland", "xcb", "eglfs", "offscreen"}, facts);
@@ -117,12 +117,12 @@ TEST(DisplayPlatform, EachTrialKeepsWhatItsServerSaid) {
     for (std::size_t i = 0; i < choice.tried.size(); ++i) {
         const platform::PlatformTrial& trial = choice.tried[i];
         EXPECT_EQ(trial.answer, said[i]) << trial.platform;
-        EXPECT_EQ(trial.reachable, said[i].Answered()) << trial.platform;
+        EXPECT_EQ(trial.Reachable(), said[i].Answered()) << trial.platform;
     }
     EXPECT_EQ(facts.asked, (Names{"compositor", "X", "plug-in offscreen"}));
 
     facts.asked.clear();
-    facts.xServer = FakeDisplayFacts::Answer(Kind::NoScreen, "", 1);
+    facts.xServer = platform::DisplayAnswer::Of(Kind::NoScreen, "", 1);
     EXPECT_EQ(platform::ChoosePlatform({"xcb"}, facts).tried.at(0).answer, facts.xServer);
 }
 
